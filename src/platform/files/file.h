@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/errors/result.h"
+#include "base/io/io.h"
+#include "platform/win/handle.h"
+
+namespace velqor::files {
+
+enum class Kind {
+  Regular,
+  Directory,
+  Link,   // a symbolic link or a junction
+  Other,  // a pipe or a device
+};
+
+// Tells files apart on one machine, whichever path led to them.
+struct Identity {
+  uint32_t Volume = 0;
+  uint64_t Index = 0;
+
+  bool operator==(const Identity&) const = default;
+};
+
+struct Info {
+  Kind Type = Kind::Regular;
+  int64_t Size = 0;
+  bool ReadOnly = false;
+  Identity ID;
+
+  bool IsRegular() const { return Type == Kind::Regular; }
+  bool IsDir() const { return Type == Kind::Directory; }
+};
+
+// An open file, folder or pipe. While a file is open, others may read and write it, but not rename or remove it.
+// Errors name the operation and the path, and test as io::ErrNotExist, ErrExist or ErrPermission where that applies.
+class File final : public io::Reader {
+ public:
+  // For reading.
+  static Result<File> Open(std::string_view path);
+
+  // For writing: an empty file in any case; one that did not exist before; the end of a file that is made if need be.
+  static Result<File> Create(std::string_view path);
+  static Result<File> CreateNew(std::string_view path);
+  static Result<File> OpenAppend(std::string_view path);
+
+  // A new file in `dir`, named `prefix` and a random number. Removing it is up to the caller.
+  static Result<File> CreateTemp(std::string_view dir, std::string_view prefix);
+
+  File(win::Handle handle, std::string path) : handle_(std::move(handle)), path_(std::move(path)) {}
+
+  const std::string& Path() const { return path_; }
+  void* NativeHandle() const { return handle_.get(); }
+
+  Result<Info> Stat() const;
+
+  // A pipe ends when its other end is closed.
+  Result<size_t> Read(std::span<char> buffer) override;
+  Status Seek(uint64_t offset);
+
+  Status Write(std::string_view bytes);
+
+  // Returns once what was written is on the disk.
+  Status Flush();
+
+  // Only needed to learn of a failure, or to let go of the file early. Closing again does nothing.
+  Status Close();
+
+ private:
+  win::Handle handle_;
+  std::string path_;
+};
+
+// Opens a file for positioned reads.
+Result<std::unique_ptr<io::Source>> OpenSource(std::string_view path);
+
+}  // namespace velqor::files
