@@ -1,0 +1,35 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/errors/result.h"
+
+// Whole-file operations. Those that write make the target's folder first, and leave the target either as it was or
+// complete.
+namespace velqor::fsutil {
+
+// AtomicCreateFile fails as io::ErrExist where AtomicWriteFile would replace a file.
+Status AtomicWriteFile(std::string_view path, std::string_view bytes);
+Status AtomicCreateFile(std::string_view path, std::string_view bytes);
+
+// The destination comes first, and is replaced. A copy of a read-only file is read-only; a move may cross drives.
+Status CopyFile(std::string_view destination, std::string_view source);
+Status MoveFile(std::string_view destination, std::string_view source);
+
+// Links are followed, and any failure answers false.
+bool IsDir(std::string_view path);
+bool Exists(std::string_view path);
+
+// The path of the file of that name in `dir`, whatever its letter case. Folders do not count.
+std::optional<std::string> FindFile(std::string_view dir, std::string_view name);
+
+// Makes each folder with its parents; empty paths are skipped.
+Status EnsureDirs(std::initializer_list<std::string_view> dirs);
+
+// 16 random hexadecimal digits, or "op" when the system has no randomness to give.
+std::string NewOperationID();
+
+}  // namespace velqor::fsutil

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/errors/result.h"
+#include "core/game/inspect.h"
+
+namespace velqor::game {
+
+inline constexpr NamedError ErrGameRunning{"ORVIK is currently running"};  // for either game
+
+// Whether any process has the name of the game's executable, wherever its file lies.
+Result<bool> IsRunningInfo(const Info& info);
+
+// Starts the game, unless it runs already, and gives its process id. The game outlives the launcher.
+Result<uint32_t> Launch(const Info& info);
+
+}  // namespace velqor::game
