@@ -1,0 +1,21 @@
+#pragma once
+
+#include "base/cancel/context.h"
+#include "base/errors/result.h"
+
+namespace velqor::updater {
+
+// An operation noticed between two steps that its context had ended. A request that is cut fails with the context's own
+// error instead.
+inline constexpr NamedError ErrCancelled{"operation cancelled"};
+
+inline constexpr NamedError ErrLauncherTooOld{"update requires a newer launcher version"};
+inline constexpr NamedError ErrLoaderTooOld{"Velqor loader does not meet the minimum version"};
+
+// Marks the error of an install, loader install or rollback whose changes could not all be undone: the game folder may
+// be in neither state, and the saved copies were kept. Such an error may test as ErrCancelled too.
+inline constexpr NamedError ErrUndoFailed{"undo failed"};
+
+inline Status checkCancelled(const cancel::Context& context) { return context.Done() ? ErrCancelled : Status{}; }
+
+}  // namespace velqor::updater

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/calendar/calendar.h"
+#include "core/manifest/manifest.h"
+#include "core/patches/probe.h"
+#include "update/updater/progress.h"
+
+// What the service's operations take and give. The probe and the progress callback of a request may be left empty.
+namespace velqor::updater {
+
+struct FetchedCatalog {
+  std::shared_ptr<const manifest::Manifest> Manifest;  // never null
+  calendar::Time FetchedAt;
+};
+
+// The catalog that an entry was taken from. The package's address is looked up there again, so that only addresses of a
+// catalog that this service has verified are fetched. Without a URL, the entry's own address is used.
+struct CatalogSource {
+  std::string URL = {};
+  std::string Channel = {};
+
+  bool operator==(const CatalogSource&) const = default;
+};
+
+struct InstallRequest {
+  std::shared_ptr<const manifest::Manifest> Manifest = {};
+  manifest::Patch Entry = {};
+  std::string GameDir = {};
+  std::string PatchDir = {};
+  std::string LoaderVersion = {};  // empty when it is unknown
+  bool WasEnabled = true;          // the state that the patch is to end in
+  updater::CatalogSource CatalogSource = {};
+  patches::GameRunningProbe GameRunning = {};
+  ProgressFunc Progress = {};
+};
+
+struct InstallResult {
+  std::string Version;
+  std::string BackupID;
+  std::vector<std::string> Warnings;
+};
+
+struct LoaderInstallRequest {
+  manifest::LoaderUpdate Entry = {};
+  std::string GameDir = {};
+  std::string LoaderDLL = {};    // the name to install the loader under; empty means "version.dll"
+  std::string PreviousDLL = {};  // the name of the loader that is installed now, if any
+  updater::CatalogSource CatalogSource = {};
+  patches::GameRunningProbe GameRunning = {};
+  ProgressFunc Progress = {};
+};
+
+struct LoaderInstallResult {
+  std::string Version;
+};
+
+struct RollbackRequest {
+  std::string GameDir = {};
+  std::string PatchDir = {};
+  std::string PatchID = {};
+  patches::GameRunningProbe GameRunning = {};
+  ProgressFunc Progress = {};
+};
+
+struct RollbackResult {
+  std::string PreviousVersion;  // empty when the patch's first install was rolled back
+  std::string BackupID;
+};
+
+}  // namespace velqor::updater

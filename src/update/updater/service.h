@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "base/cancel/context.h"
+#include "base/errors/result.h"
+#include "core/config/paths.h"
+#include "core/logging/logger.h"
+#include "platform/locks/guarded.h"
+#include "update/updater/backup.h"
+#include "update/updater/errors.h"
+#include "update/updater/launcher_release.h"
+#include "update/updater/operations.h"
+
+namespace velqor::http {
+class Client;
+}
+
+namespace velqor::updater {
+
+struct PackageDownload;
+
+// The launcher's one way to the catalog service, and to changing a game folder with what comes from there.
+//
+// Every operation blocks its caller. Any thread may use the service, but the caller sees to it that only one install,
+// loader install or rollback runs at a time. When one of those fails, the game folder and the index of installed
+// patches are as before, unless the error tests as ErrUndoFailed.
+class Service {
+ public:
+  // Without a log nothing is logged; an empty version stands for that of this build.
+  explicit Service(config::Paths paths, std::shared_ptr<logging::Logger> log = {},
+                   std::string_view launcherVersion = {});
+  ~Service();
+
+  // Fetches and verifies the signed catalog, and stores it in the channel's encrypted cache.
+  Result<FetchedCatalog> CheckSecure(const cancel::Context& context, std::string_view address,
+                                     std::string_view channel);
+
+  // None when the channel has no cache, or one of another address.
+  Result<std::optional<FetchedCatalog>> LoadCache(std::string_view address, std::string_view channel) const;
+
+  // Encrypts the plain caches of older launchers. Failures are only logged.
+  void MigrateLegacyCaches() const;
+
+  // Installs or updates a patch, and keeps what it replaces in a new backup.
+  Result<InstallResult> Install(const cancel::Context& context, const InstallRequest& request);
+
+  Result<LoaderInstallResult> InstallLoader(const cancel::Context& context, const LoaderInstallRequest& request);
+
+  // Undoes the patch's last install.
+  Result<RollbackResult> Rollback(const cancel::Context& context, const RollbackRequest& request) const;
+
+  // The newest committed backup of a patch. Fails as io::ErrNotExist when there is none.
+  Result<StoredBackup> LatestBackup(std::string_view patchID) const;
+
+  // The patches that can be rolled back, by their canonical ids in lower case.
+  std::set<std::string> BackupIDs() const;
+
+  // The bytes of an INI file that the entry lists. The package is downloaded as for an install, which then reuses it.
+  Result<std::string> ReadCatalogINI(const cancel::Context& context, const manifest::Patch& entry,
+                                     const CatalogSource& source, std::string_view iniPath,
+                                     const ProgressFunc& progress = {});
+  Result<std::string> ReadLoaderCatalogINI(const cancel::Context& context, const manifest::LoaderUpdate& entry,
+                                           const CatalogSource& source, std::string_view iniPath,
+                                           const ProgressFunc& progress = {});
+
+  // The newest release of the channel that is newer than the running launcher, if there is one.
+  Result<std::optional<LauncherRelease>> FindLauncherUpdate(const cancel::Context& context,
+                                                            std::string_view catalogAddress, std::string_view channel);
+
+  // The file gets the name `destination` only once it has proved to be exactly that release.
+  Status DownloadLauncherUpdate(const cancel::Context& context, const LauncherRelease& release,
+                                std::string_view destination, const ProgressFunc& progress = {});
+
+ private:
+  struct VerifiedCatalog {
+    CatalogSource Source;
+    std::shared_ptr<const manifest::Manifest> Manifest;
+  };
+
+  Result<std::shared_ptr<const manifest::Manifest>> fetchPatchCatalog(const cancel::Context& context,
+                                                                      std::string_view address);
+  Result<std::shared_ptr<const manifest::Manifest>> verifiedCatalog(const cancel::Context& context,
+                                                                    const CatalogSource& source);
+
+  // Gives the path of the package's archive in the downloads folder.
+  Result<std::string> download(const cancel::Context& context, const PackageDownload& package,
+                               const CatalogSource& source, const ProgressFunc& progress);
+
+  const config::Paths paths_;
+  const std::shared_ptr<logging::Logger> log_;
+  const std::unique_ptr<http::Client> client_;
+  const std::string launcherVersion_;
+  locks::Guarded<VerifiedCatalog> verified_;
+};
+
+}  // namespace velqor::updater
