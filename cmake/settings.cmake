@@ -8,6 +8,11 @@ set(VELQOR_SUPPORT_URL https://velqor.example/support CACHE STRING "The page tha
 
 set(VELQOR_DEVELOPMENT_KEYS ${PROJECT_SOURCE_DIR}/build/keys)
 
+if(VELQOR_TESTS)
+  # A host that exists nowhere. Each test reaches its own catalog service under that name, through HTTPS_PROXY.
+  set(VELQOR_CATALOG_ORIGIN https://catalog.velqor.test)
+endif()
+
 if(NOT VELQOR_BUILD_MODE MATCHES "^(production|development)$")
   message(FATAL_ERROR "VELQOR_BUILD_MODE must be production or development, not \"${VELQOR_BUILD_MODE}\".")
 endif()

@@ -92,3 +92,12 @@ function(velqor_python_test file)
     velqor_command_test(${test} ${ARGN} COMMAND python3 -m unittest discover -s ${CMAKE_CURRENT_SOURCE_DIR} -p ${file})
   endif()
 endfunction()
+
+# velqor_sign_launcher(<program> <version> <channel>)
+#
+# Whenever the program is linked, signs it with the throw-away keys as that release of the launcher.
+function(velqor_sign_launcher program version channel)
+  add_custom_command(TARGET ${program} POST_BUILD VERBATIM
+                     COMMAND ${PROJECT_SOURCE_DIR}/tools/sign launcher --keys ${VELQOR_DEVELOPMENT_KEYS}
+                             --version ${version} --channel ${channel} $<TARGET_FILE:${program}> $<TARGET_FILE:${program}>)
+endfunction()

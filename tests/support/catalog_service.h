@@ -125,7 +125,7 @@ class CatalogService {
   // What was asked for so far, oldest first.
   std::vector<Request> Requests(std::string_view path = {});
 
-  // Returns once there have been `count` requests for the path. May be called while another thread waits for them.
+  // Returns once there have been `count` requests for the path.
   void WaitForRequest(std::string_view path, int count = 1);
 
  private:

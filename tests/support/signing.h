@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Signs with the development keys by running tools/sign, on Linux too. A call takes about a tenth of a second.
+// Signs with the development keys through tools/signing.py, on Linux too.
 namespace velqor::support {
 
 enum class Key { Patch, Launcher, Module };

@@ -1,0 +1,48 @@
+"""A throw-away certificate authority, and the server certificates that tests need from it."""
+
+import fcntl
+import ssl
+from pathlib import Path
+
+from signing import openssl
+
+# The host of the test builds' catalog origin. Names in .test exist nowhere, so only a proxy can lead to it.
+TEST_HOST = "catalog.velqor.test"
+OUR_NAMES = f"DNS:localhost,DNS:{TEST_HOST},IP:127.0.0.1"
+KINDS = ("trusted", "untrusted", "wrong-host")
+
+
+class Authority:
+    """Kept in a folder and made there on first use, because making keys takes longer than a test."""
+
+    def __init__(self, folder):
+        self._folder = Path(folder)
+        self._folder.mkdir(parents=True, exist_ok=True)
+        self.pem = self._folder / "authority.pem"
+        with open(self._folder / "lock", "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            if not (self._folder / "finished").exists():
+                self._generate()
+                (self._folder / "finished").touch()
+
+    def der(self):
+        return ssl.PEM_cert_to_DER_cert(self.pem.read_text())
+
+    def server_context(self, kind):
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(self._folder / f"{kind}.pem", self._folder / f"{kind}.key")
+        return context
+
+    def _generate(self):
+        def server(names):
+            return "-addext", f"subjectAltName={names}", "-addext", "basicConstraints=CA:FALSE"
+
+        certified = "-CA", self.pem, "-CAkey", self._folder / "authority.key"
+        self._issue("authority", "Velqor throw-away authority")
+        self._issue("trusted", "localhost", *server(OUR_NAMES), *certified)
+        self._issue("untrusted", "localhost", *server(OUR_NAMES))
+        self._issue("wrong-host", "elsewhere.test", *server("DNS:elsewhere.test"), *certified)
+
+    def _issue(self, name, subject, *options):
+        files = "-keyout", self._folder / f"{name}.key", "-out", self._folder / f"{name}.pem"
+        openssl("req", "-x509", "-newkey", "rsa:2048", "-noenc", "-days", 3650, "-subj", f"/CN={subject}", *files, *options)
