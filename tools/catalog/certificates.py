@@ -1,7 +1,11 @@
 """A throw-away certificate authority, and the server certificates that tests need from it."""
 
 import fcntl
+import hashlib
+import os
 import ssl
+import struct
+import subprocess
 from pathlib import Path
 
 from signing import openssl
@@ -10,6 +14,10 @@ from signing import openssl
 TEST_HOST = "catalog.velqor.test"
 OUR_NAMES = f"DNS:localhost,DNS:{TEST_HOST},IP:127.0.0.1"
 KINDS = ("trusted", "untrusted", "wrong-host")
+
+MACHINE_ROOTS = r"HKLM\Software\Microsoft\SystemCertificates\Root\Certificates"
+HASH_PROPERTY = 3
+CERTIFICATE_PROPERTY = 32
 
 
 class Authority:
@@ -27,6 +35,15 @@ class Authority:
 
     def der(self):
         return ssl.PEM_cert_to_DER_cert(self.pem.read_text())
+
+    def trust_in_wine(self):
+        """Adds the authority to the roots of the prefix that tools/wine runs this program in."""
+        thumbprint = hashlib.sha1(self.der()).digest()
+        properties = {HASH_PROPERTY: thumbprint, CERTIFICATE_PROPERTY: self.der()}
+        blob = b"".join(struct.pack("<III", id, 1, len(value)) + value for id, value in properties.items())
+        key = f"{MACHINE_ROOTS}\\{thumbprint.hex().upper()}"
+        command = os.environ["WINE"], "reg", "add", key, "/f", "/v", "Blob", "/t", "REG_BINARY", "/d", blob.hex()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
 
     def server_context(self, kind):
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
