@@ -23,6 +23,10 @@ inline constexpr uint64_t KiB = 1024;
 inline constexpr uint64_t MiB = 1024 * KiB;
 inline constexpr uint64_t GiB = 1024 * MiB;
 
+// The most that is read into memory in one piece: the address space has only 2 GiB.
+inline constexpr uint64_t MaxInMemory = 256 * MiB;
+inline constexpr NamedError ErrTooLarge{"too large to read into memory"};
+
 // A stream, read once from front to back.
 class Reader {
  public:

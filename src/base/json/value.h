@@ -20,8 +20,8 @@ class Value {
   using Object = std::vector<Member>;
   using Variant = std::variant<std::monostate, bool, int64_t, double, std::string, Array, Object>;
 
-  Value() = default;
-  explicit Value(Variant value) : value_(std::move(value)) {}
+  Value();
+  explicit Value(Variant value);
 
   bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }
 
@@ -55,6 +55,10 @@ struct Member {
   std::string Name;
   Value Content;
 };
+
+// Only here is a Member complete.
+inline Value::Value() = default;
+inline Value::Value(Variant value) : value_(std::move(value)) {}
 
 // Deeper documents are refused, which bounds the recursion of everything that walks a Value.
 inline constexpr size_t MaxDepth = 256;

@@ -13,7 +13,7 @@ namespace velqor::files {
 Result<Info> Stat(std::string_view path);
 Result<Info> Lstat(std::string_view path);
 
-// A whole file. One that is too large for a 32-bit process to hold comfortably is refused.
+// A whole file of at most io::MaxInMemory bytes.
 Result<std::string> ReadAll(std::string_view path);
 
 struct DirEntry {

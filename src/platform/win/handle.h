@@ -14,4 +14,11 @@ using Handle = std::unique_ptr<void, HandleCloser>;
 // Takes over what a system call returned. Both ways of saying "no handle" give an empty owner.
 Handle Adopt(void* handle);
 
+struct LocalFreer {
+  void operator()(void* memory) const;
+};
+
+// The one owner of memory that a system call allocated for LocalFree.
+using LocalMemory = std::unique_ptr<void, LocalFreer>;
+
 }  // namespace velqor::win

@@ -15,6 +15,9 @@ std::string Narrow(std::wstring_view text);
 // Widen for a text that Windows reads up to its first NUL: one inside it is refused.
 Result<std::wstring> WidenChecked(std::string_view text);
 
+// A path made absolute and normalised, as Windows does before it opens one.
+Result<std::wstring> FullPath(const std::wstring& path);
+
 // A path for the file functions, in the extended form when it is too long for the ordinary one.
 Result<std::wstring> WidePath(std::string_view path);
 
