@@ -97,7 +97,8 @@ endfunction()
 #
 # Whenever the program is linked, signs it with the throw-away keys as that release of the launcher.
 function(velqor_sign_launcher program version channel)
+  set(file $<TARGET_FILE:${program}>)
   add_custom_command(TARGET ${program} POST_BUILD VERBATIM
                      COMMAND ${PROJECT_SOURCE_DIR}/tools/sign launcher --keys ${VELQOR_DEVELOPMENT_KEYS}
-                             --version ${version} --channel ${channel} $<TARGET_FILE:${program}> $<TARGET_FILE:${program}>)
+                             --version ${version} --channel ${channel} ${file} ${file})
 endfunction()

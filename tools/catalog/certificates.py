@@ -62,4 +62,5 @@ class Authority:
 
     def _issue(self, name, subject, *options):
         files = "-keyout", self._folder / f"{name}.key", "-out", self._folder / f"{name}.pem"
-        openssl("req", "-x509", "-newkey", "rsa:2048", "-noenc", "-days", 3650, "-subj", f"/CN={subject}", *files, *options)
+        new_key = "-newkey", "rsa:2048", "-noenc"
+        openssl("req", "-x509", *new_key, "-days", 3650, "-subj", f"/CN={subject}", *files, *options)

@@ -56,7 +56,8 @@ def _read_offer(folder):
 def _publish_patch(offer, content, stand_ins):
     version, files = offer.entry["version"], offer.files
     if not any(path.lower().endswith(packages.MODULE_SUFFIXES[offer.game]) for path in files):
-        files = {packages.module_path(offer.game, offer.id): offer.make_module(stand_ins, content.keys, version)} | files
+        module = offer.make_module(stand_ins, content.keys, version)
+        files = {packages.module_path(offer.game, offer.id): module} | files
     content.publish_patch(offer.game, offer.id, version, files, offer.entry)
 
 

@@ -44,7 +44,7 @@ class Journal:
 
 
 class Server(socketserver.ThreadingTCPServer):
-    """One port speaks all three. TLS needs an Authority, and `certificate`, one of its kinds, makes the origin https."""
+    """One port speaks all three. TLS needs an Authority; naming a kind of `certificate` makes the origin https."""
 
     allow_reuse_address = True
     daemon_threads = True
