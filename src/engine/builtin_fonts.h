@@ -5,9 +5,9 @@
 // The font files inside the program, for Font::Parse.
 namespace velqor::engine {
 
-std::string_view DejaVuSans();
-std::string_view DejaVuSansBold();
-std::string_view MPlus();
-std::string_view NotoSans();
+extern const std::string_view DejaVuSans;
+extern const std::string_view DejaVuSansBold;
+extern const std::string_view MPlus;
+extern const std::string_view NotoSans;
 
 }  // namespace velqor::engine

@@ -41,6 +41,8 @@ class Face {
 
   // `size` is in pixels to the em. Characters that `font` lacks come from `fallback`, when there is one.
   Face(std::shared_ptr<const Font> font, int size, std::shared_ptr<const Font> fallback = nullptr);
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
 
   // Those of the main font alone.
   const FaceMetrics& Metrics() const { return metrics_; }
@@ -69,7 +71,6 @@ class Face {
   struct Glyph {
     const Font* Source = nullptr;
     int Index = 0;
-    int Em = 0;
     Fixed Advance = 0;
     mutable std::array<std::optional<GlyphMask>, Phases> Masks{};
   };

@@ -16,7 +16,7 @@ struct GlyphMask {
   std::vector<uint8_t> Coverage;  // row after row
 };
 
-// A parsed OpenType font. Its lengths are in the font's own units; a Face turns them into pixels.
+// A parsed OpenType font, for one thread. Its lengths are in its own units; a Face turns them into pixels.
 class Font {
  public:
   struct Dimensions {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "engine/color.h"
 #include "engine/geometry.h"
@@ -20,6 +21,9 @@ class Image {
 
   // Fully transparent. Like any other allocation, it ends the program when memory runs out.
   explicit Image(Size size);
+
+  Image(Image&& other) noexcept { *this = std::move(other); }
+  Image& operator=(Image&& other) noexcept;
 
   // For a size that comes from outside: none when memory runs out.
   static std::optional<Image> TryCreate(Size size);
@@ -40,6 +44,9 @@ class Image {
   // The point must lie within the image.
   Color At(int x, int y) const { return ToColor(Pixels()[offset(x, y)]); }
   void Set(int x, int y, Color color) { Pixels()[offset(x, y)] = ToPixel(color); }
+
+  // The smallest rectangle around all pixels that differ from the background; all zero when none does.
+  Rect PaintedArea(Color background = Transparent) const;
 
   // The whole picture stretched to another size.
   Image Scaled(Size size, Filter filter) const;
