@@ -13,6 +13,9 @@ engine::Image Icon(int size);
 // The emblem as it is for "builtin:velqor" or no id, in red for "builtin:racing", and in blue for any other id.
 engine::Image BuiltinAvatar(std::string_view id, int size);
 
+// A pixel of an avatar: dark colours stay, and the others become the tint at their own brightness.
+engine::Color Tinted(engine::Color color, engine::Color tint);
+
 // The whole image stretched to a square.
 engine::Image Resize(const engine::Image& image, int size);
 

@@ -1,4 +1,4 @@
-#include "support/images.h"
+#include "support/images/images.h"
 
 #include <fmt/format.h>
 #include <stb_image_write.h>
