@@ -20,11 +20,7 @@ class Feed {
  public:
   explicit Feed(const io::Source& source) : source_(source) {}
 
-  static constexpr stbi_io_callbacks Callbacks{
-      .read = [](void* feed, char* buffer, int size) { return static_cast<Feed*>(feed)->read(buffer, size); },
-      .skip = [](void* feed, int count) { static_cast<Feed*>(feed)->advance(count); },
-      .eof = [](void* feed) -> int { return static_cast<Feed*>(feed)->left() == 0; },
-  };
+  static const stbi_io_callbacks Callbacks;
 
  private:
   // The decoder asks for 128 bytes at a time, too few to go to the disk for.
@@ -56,6 +52,12 @@ class Feed {
   uint64_t position_ = 0;
   uint64_t blockStart_ = 0;
   std::string block_;
+};
+
+const stbi_io_callbacks Feed::Callbacks{
+    .read = [](void* feed, char* buffer, int size) { return static_cast<Feed*>(feed)->read(buffer, size); },
+    .skip = [](void* feed, int count) { static_cast<Feed*>(feed)->advance(count); },
+    .eof = [](void* feed) -> int { return static_cast<Feed*>(feed)->left() == 0; },
 };
 
 Result<Size> measure(const io::Source& source) {

@@ -116,9 +116,7 @@ class NativeWindow final : public Window {
   }
 
  private:
-  // Windows aligns the stack less strictly than the compiler's SSE2 code expects.
-  [[gnu::force_align_arg_pointer]] static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam,
-                                                                     LPARAM lParam) {
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self != nullptr) {
       if (self->input_.Handle(window, message, wParam, lParam) || self->handle(message, wParam, lParam)) return 0;

@@ -43,8 +43,7 @@ std::vector<std::string_view> clusters(std::string_view text) {
 
 class LineFiller {
  public:
-  LineFiller(const Face& face, LineSpace space)
-      : face_(face), space_(space), pen_{engine::ToFixed(space.Used)} {}
+  LineFiller(const Face& face, LineSpace space) : face_(face), space_(space), pen_{engine::ToFixed(space.Used)} {}
 
   // Adds the piece when the current line has room for it.
   bool TryAdd(std::string_view piece) {

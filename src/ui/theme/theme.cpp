@@ -67,7 +67,8 @@ std::shared_ptr<const engine::Face> Theme::Face(int size, Weight weight) const {
   size = std::max(size, SmallestSize);
   const std::scoped_lock lock(mutex_);
   auto& face = faces_[{size, weight}];
-  if (!face) face = std::make_shared<engine::Face>(weight == Bold ? fonts_.Bold : fonts_.Regular, size, fonts_.Japanese);
+  if (!face)
+    face = std::make_shared<engine::Face>(weight == Bold ? fonts_.Bold : fonts_.Regular, size, fonts_.Japanese);
   return face;
 }
 
