@@ -53,7 +53,7 @@ intptr_t openSocket() { return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 void closeSocket(intptr_t socket) { close(socket); }
 std::string linuxPath(std::string_view path) { return std::string(path); }
 bool spawn(char* const* arguments) {
-  return posix_spawnp(nullptr, *arguments, nullptr, nullptr, arguments, environ) == 0;
+  return posix_spawn(nullptr, *arguments, nullptr, nullptr, arguments, environ) == 0;
 }
 
 #endif
@@ -70,9 +70,11 @@ uint16_t listenOnLoopback(intptr_t listener) {
   return ntohs(address.sin_port);
 }
 
+// Debian's own Python without site packages starts several times faster than what a user's PATH may lead to.
 void startPython(uint16_t port) {
-  std::string words[] = {"python3", linuxPath(SourceDir) + "/tests/support/tool_session.py", std::to_string(port),
-                         linuxPath(KeysDir), linuxPath(BuildDir)};
+  const std::string script = linuxPath(SourceDir) + "/tests/support/tool_session.py";
+  std::string words[] = {"/usr/bin/python3", "-S", script, std::to_string(port), linuxPath(KeysDir),
+                         linuxPath(BuildDir)};
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
