@@ -40,13 +40,13 @@ function(velqor_test_name variable name)
 endfunction()
 
 # velqor_test(<name> [SOURCES <file>...] [PORTABLE <file>... | PORTABLE ALL] [DISPLAY] [SHARDS <count>]
-#             [USES <package>...] [LIBRARIES <library>...] [NEEDS <target>...] [TIMEOUT <seconds>])
+#             [USES <package>...] [LIBRARIES <library>...] [NEEDS <target>...] [TIMEOUT <seconds>] [BUILD_MODE <mode>])
 #
 # The GoogleTest program bin/<name>_test, from SOURCES or else from every .cpp file of this folder. On Linux it has only
 # the PORTABLE files. NEEDS are the programs and fixtures that it uses on Windows. SHARDS splits a slow program into
 # several tests that run side by side.
 function(velqor_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "DISPLAY" "SHARDS;TIMEOUT" "SOURCES;PORTABLE;NEEDS;USES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "DISPLAY" "BUILD_MODE;SHARDS;TIMEOUT" "SOURCES;PORTABLE;NEEDS;USES;LIBRARIES")
   if(NOT arg_SOURCES)
     file(GLOB arg_SOURCES CONFIGURE_DEPENDS *.cpp)
   endif()
@@ -61,7 +61,9 @@ function(velqor_test name)
   endif()
 
   set(program ${name}_test)
-  velqor_program(${program} SOURCES ${arg_SOURCES} USES ${arg_USES} support LIBRARIES ${arg_LIBRARIES} gtest_main)
+  list(TRANSFORM arg_BUILD_MODE PREPEND "BUILD_MODE;")
+  velqor_program(${program} ${arg_BUILD_MODE} SOURCES ${arg_SOURCES}
+                 USES ${arg_USES} support LIBRARIES ${arg_LIBRARIES} gtest_main)
   target_compile_options(${program} PRIVATE -O0)
 
   velqor_test_name(test ${name})
