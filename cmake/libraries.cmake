@@ -8,17 +8,18 @@ list(JOIN VELQOR_CODE_FLAGS " " flags)
 file(READ ${recipe}/CMakeLists.txt instructions)
 string(SHA256 fingerprint "${instructions} ${flags} ${CMAKE_CXX_COMPILER_VERSION}")
 string(SUBSTRING ${fingerprint} 0 12 fingerprint)
-set(prefix ${VELQOR_LIBRARY_SOURCES}/built/${VELQOR_PRESET}-${fingerprint})
+set(built ${VELQOR_LIBRARY_SOURCES}/built/${VELQOR_PRESET}-${fingerprint})
 
-file(LOCK ${prefix}.lock)
-if(NOT EXISTS ${prefix}/finished)
+file(LOCK ${built}.lock)
+if(NOT EXISTS ${built}/finished)
   message(NOTICE "== Compiling the libraries for ${VELQOR_PRESET}")
-  file(REMOVE_RECURSE ${prefix})
-  velqor_run(log ${CMAKE_COMMAND} -S ${recipe} -B ${prefix} -G Ninja --toolchain ${CMAKE_TOOLCHAIN_FILE} -Wno-dev
+  file(REMOVE_RECURSE ${built})
+  velqor_run(log ${CMAKE_COMMAND} -S ${recipe} -B ${built} -G Ninja -Wno-dev
+             --toolchain ${CMAKE_CURRENT_LIST_DIR}/toolchains/${VELQOR_PRESET}.cmake
              -DSOURCES=${VELQOR_LIBRARY_SOURCES} -DCMAKE_C_FLAGS=${flags} -DCMAKE_CXX_FLAGS=${flags})
-  velqor_run(log ${CMAKE_COMMAND} --build ${prefix})
-  file(TOUCH ${prefix}/finished)
+  velqor_run(log ${CMAKE_COMMAND} --build ${built})
+  file(TOUCH ${built}/finished)
 endif()
-file(LOCK ${prefix}.lock RELEASE)
+file(LOCK ${built}.lock RELEASE)
 
-include(${prefix}/targets.cmake)
+include(${built}/targets.cmake)

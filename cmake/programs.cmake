@@ -19,9 +19,25 @@ function(velqor_program name)
   endif()
 endfunction()
 
+# The launcher may lie beside a patch loader named like a system DLL, and system DLLs import some of those names
+# themselves. So it loads none before main has restricted the search: these import libraries load theirs on first use.
+if(WIN32)
+  set(VELQOR_DELAY_LIBRARIES ${PROJECT_BINARY_DIR}/delayed)
+  string(REGEX REPLACE "-nm$" "" toolchain ${CMAKE_NM})
+  block()
+    foreach(dll IN LISTS VELQOR_SYSTEM_DLLS)
+      set(library ${VELQOR_DELAY_LIBRARIES}/lib${dll}.a)
+      set(tool ${PROJECT_SOURCE_DIR}/tools/delay-library)
+      add_custom_command(OUTPUT ${library} COMMAND ${tool} ${toolchain} ${dll} ${library} DEPENDS ${tool})
+      list(APPEND libraries ${library})
+    endforeach()
+    add_custom_target(delay_libraries DEPENDS ${libraries})
+  endblock()
+endif()
+
 # velqor_launcher(<name> <what velqor_program takes>...)
 #
-# The launcher itself, or a variant of it, as bin/<name>.exe.
+# The launcher itself, or a variant of it, as bin/<name>.exe. A main function among the SOURCES replaces its own.
 function(velqor_launcher name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "VERSION" "")
   if(NOT DEFINED arg_VERSION)
@@ -37,8 +53,10 @@ function(velqor_launcher name)
   configure_file(${folder}/launcher.rc.in ${resources} @ONLY)
   set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS "${folder}/launcher.manifest;${VELQOR_ICON}")
 
-  velqor_program(${name} ${arg_UNPARSED_ARGUMENTS} VERSION ${VERSION} SOURCES ${resources} USES launcher)
-  add_dependencies(${name} artwork)
+  velqor_program(${name} ${arg_UNPARSED_ARGUMENTS} VERSION ${VERSION} USES launcher
+                 SOURCES ${resources} ${folder}/stack_guard.cpp)
   set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
   target_link_options(${name} PRIVATE -s)
+  target_link_directories(${name} PRIVATE ${VELQOR_DELAY_LIBRARIES})
+  add_dependencies(${name} artwork delay_libraries)
 endfunction()

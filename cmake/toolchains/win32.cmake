@@ -6,4 +6,4 @@ set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 
 # Floating point as on every other target, not x87. Windows aligns the stack to 4 bytes only, and SSE needs 16.
-set(VELQOR_TARGET_FLAGS -msse2 -mfpmath=sse -mincoming-stack-boundary=2)
+set(VELQOR_TARGET_FLAGS -msse2 -mfpmath=sse -mincoming-stack-boundary=2 -fstack-protector-strong)

@@ -1,1 +1,3 @@
-int main() {}
+#include "platform/os/os.h"
+
+int main() { velqor::os::RestrictDLLSearch(); }
