@@ -54,6 +54,9 @@ struct Config {
 
 Config Default();
 
+// Reads a stored configuration on top of the defaults, and normalises and validates it.
+Result<Config> Parse(std::string_view document);
+
 struct Loaded {
   Config Value;  // usable in any case
   Status Outcome;

@@ -39,7 +39,9 @@ struct Record {
 
 // Ids are compared without regard to case, and the special module has one receipt under either of its ids.
 struct Index {
-  int64_t SchemaVersion = 1;
+  static constexpr int64_t CurrentSchema = 1;
+
+  int64_t SchemaVersion = CurrentSchema;
   std::map<std::string, Record> Patches;  // by lower-cased id, unless the file was edited by hand
 
   std::optional<Record> Get(std::string_view id) const;

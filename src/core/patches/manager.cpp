@@ -1,0 +1,58 @@
+#include "core/patches/manager.h"
+
+#include "base/path/path.h"
+#include "core/fsutil/files.h"
+#include "platform/files/files.h"
+
+namespace velqor::patches {
+namespace {
+
+Status checkState(std::string_view modulePath, const Format& format, bool enabled) {
+  const std::string_view name = path::Base(modulePath);
+  const files::Info info = TRY(files::Stat(modulePath), "inspect {}", name);
+  if (info.IsDir()) return Errorf("{}: {} is a directory", ErrPatchFilenameConflict, name);
+  const auto state = FileStateFor(modulePath, format);
+  if (!state) return Errorf("{}: not a patch file: {}", ErrPatchFilenameConflict, name);
+  if (state->Enabled != enabled) return Errorf("{}: on-disk state of {} changed", ErrPatchFilenameConflict, name);
+  return {};
+}
+
+// The name can be taken between the look and the rename, so the rename refuses to replace as well.
+Status renameModule(std::string_view from, std::string_view to) {
+  const Status renamed = fsutil::Exists(to) ? io::ErrExist : files::RenameNoReplace(from, to);
+  if (renamed) return {};
+  if (renamed.Is(io::ErrExist)) return Errorf("{}: {} already exists", ErrPatchFilenameConflict, path::Base(to));
+  if (renamed.Is(io::ErrPermission)) return Errorf("{}: {}", ErrPermissionDenied, renamed.error().Text());
+  return Errorf("rename {}: {}", path::Base(from), renamed.error());
+}
+
+}  // namespace
+
+Manager::Manager(std::string dir, std::string gameDir, std::string indexFile, Format format,
+                 GameRunningProbe gameRunning, std::shared_ptr<logging::Logger> log)
+    : dir_(std::move(dir)),
+      gameDir_(std::move(gameDir)),
+      indexFile_(std::move(indexFile)),
+      format_(format),
+      gameRunning_(std::move(gameRunning)),
+      log_(log ? std::move(log) : logging::NewNop()) {}
+
+Status Manager::SetEnabledPath(std::string_view modulePath, bool enable, bool current, std::string_view id) {
+  const std::lock_guard lock(renaming_);
+  TRY(CheckGameStopped(gameRunning_));
+  TRY(checkState(modulePath, format_, current));
+  if (enable == current) return {};
+
+  const std::string newPath = TRY(TogglePathFor(modulePath, enable, format_));
+  TRY(renameModule(modulePath, newPath));
+  log_->Info("patch {}: enabled={} ({} -> {})", id, enable, path::Base(modulePath), path::Base(newPath));
+  return {};
+}
+
+std::shared_ptr<Manager> NewManagerForFormat(std::string dir, std::string gameDir, std::string indexFile, Format format,
+                                             GameRunningProbe gameRunning, std::shared_ptr<logging::Logger> log) {
+  return std::make_shared<Manager>(std::move(dir), std::move(gameDir), std::move(indexFile), format,
+                                   std::move(gameRunning), std::move(log));
+}
+
+}  // namespace velqor::patches
