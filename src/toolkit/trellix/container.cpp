@@ -32,8 +32,8 @@ Result Container::Calculate(const Context& context) {
   const Result box = Place(context, Measure(context));
   const int64_t padX = padding_.X.Calculate(box.Width, 0);
   const int64_t padY = padding_.Y.Calculate(box.Height, 0);
-  const Context content = context.Within(
-      {Saturate(box.X + padX), Saturate(box.Y + padY), Saturate(box.Width - 2 * padX), Saturate(box.Height - 2 * padY)});
+  const Context content = context.Within({Saturate(box.X + padX), Saturate(box.Y + padY),
+                                          Saturate(box.Width - 2 * padX), Saturate(box.Height - 2 * padY)});
 
   if (layoutMode_ == LayoutMode::Overlay) {
     for (const auto& child : children_) child->Calculate(content);

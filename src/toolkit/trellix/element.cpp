@@ -8,7 +8,8 @@ Dimensions Element::Measure(const Context& context) {
 }
 
 Dimensions BaseElement::MeasureAround(const Context& context, Dimensions content) const {
-  return {size_.X.Calculate(context.ParentWidth, content.Width), size_.Y.Calculate(context.ParentHeight, content.Height)};
+  return {size_.X.Calculate(context.ParentWidth, content.Width),
+          size_.Y.Calculate(context.ParentHeight, content.Height)};
 }
 
 Result BaseElement::Place(const Context& context, Dimensions size) {

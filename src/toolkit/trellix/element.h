@@ -99,7 +99,9 @@ class Placeable : public Base {
  public:
   using Base::Base;
 
-  Self& WithSize(std::string_view width, std::string_view height) { return with(&BaseElement::WithSize, width, height); }
+  Self& WithSize(std::string_view width, std::string_view height) {
+    return with(&BaseElement::WithSize, width, height);
+  }
   Self& WithPosition(std::string_view x, std::string_view y) { return with(&BaseElement::WithPosition, x, y); }
   Self& WithAnchor(std::string_view x, std::string_view y) { return with(&BaseElement::WithAnchor, x, y); }
 

@@ -95,7 +95,8 @@ void packForwards(std::span<Slot> slots, int64_t edge, int64_t spacing) {
   }
 }
 
-// Every move leaves the slot wholly before the obstacle, and it only moves one way: it meets each obstacle once at most.
+// Every move leaves the slot wholly before the obstacle, and it only moves one way: it meets each obstacle once at
+// most.
 void moveClear(Slot& slot, std::span<const Slot> obstacles, int64_t clearance) {
   const auto overlaps = [&](const Slot& other) { return slot.Start < other.End() && other.Start < slot.End(); };
   for (auto hit = std::ranges::find_if(obstacles, overlaps); hit != obstacles.end();
@@ -151,7 +152,8 @@ FlexLine withoutMovingAlignments(FlexLine line) {
 
 }  // namespace
 
-Dimensions MeasureLine(const FlexLine& line, std::span<const std::shared_ptr<Element>> children, const Context& context) {
+Dimensions MeasureLine(const FlexLine& line, std::span<const std::shared_ptr<Element>> children,
+                       const Context& context) {
   if (children.empty()) return {};
   const std::vector<Slot> slots = measureSlots(line.Main, children, context);
   Axes<int> size;

@@ -18,7 +18,8 @@ struct FlexLine {
 };
 
 // The room that the children and their gaps take when the flex children get none.
-Dimensions MeasureLine(const FlexLine& line, std::span<const std::shared_ptr<Element>> children, const Context& context);
+Dimensions MeasureLine(const FlexLine& line, std::span<const std::shared_ptr<Element>> children,
+                       const Context& context);
 
 // Calculates every child inside `content`. As soon as one child names the centre or a side of the main axis as its
 // position, those that do go there, the others are packed from the edge, and only stretching is left of the alignments.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/theme/theme.h"
+#include "ui/widgets/input.h"
+
+namespace velqor::ui::widgets {
+
+struct ComboOption {
+  std::string Value;
+  std::string Label;
+};
+
+// A drop-down. Its open rows hang below the box, so draw it after whatever they should cover.
+struct ComboBox {
+  engine::Rect Rect{};  // the closed box
+  std::vector<ComboOption> Options{};
+  std::string Value{};  // shown as it is when no option has it
+  bool Open = false;
+  std::function<void(const std::string& value)> OnChange{};
+
+  void SetBounds(engine::Rect rect) { Rect = rect; }
+
+  // Over the box or over one of its open rows.
+  bool Hovered(const Input& input) const;
+
+  // Tells whether it opened or closed; a change of the hovered row does not count.
+  bool Update(const Input& input);
+
+  void Draw(engine::Canvas canvas, const theme::Theme& theme) const;
+
+  class State {
+    friend ComboBox;
+    std::optional<size_t> hovered;
+  } state_{};
+};
+
+}  // namespace velqor::ui::widgets
