@@ -16,7 +16,6 @@ from catalog.server import Server
 from standins import StandIns
 
 ROOT = Path(__file__).resolve().parents[1]
-SAMPLES = ROOT / "tools/samples"
 LAUNCHER = "velqor-launcher.exe"
 
 
@@ -34,7 +33,7 @@ def installed_files(offer, stand_ins, keys):
 
 def install_games(games_dir, stand_ins, keys):
     files = {Path(game.upper(), f"{game}.exe"): stand_ins.game(game) for game in packages.GAMES}
-    for offer in folder.read_offers(SAMPLES):
+    for offer in folder.read_offers(folder.SAMPLES):
         for path, data in installed_files(offer, stand_ins, keys).items():
             files[Path(offer.game.upper(), path)] = data
     for path, data in files.items():
@@ -48,7 +47,7 @@ def serve_samples(port, stand_ins, keys):
     except OSError as error:
         sys.exit(f"error: cannot serve on port {port}: {error.strerror}. Name another: ./dev run {port + 1}")
     content = Content(keys, server.origin)
-    folder.publish(SAMPLES, content, stand_ins)
+    folder.publish(folder.SAMPLES, content, stand_ins)
     server.start(content)
     return server
 

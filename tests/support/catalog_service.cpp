@@ -111,6 +111,8 @@ std::string CatalogService::PublishModule(const Module& module, std::string_view
   return session_->Call({"publish_module", game, MakeModule(module), std::move(declared).Finish(), members}).at(0);
 }
 
+void CatalogService::PublishSamples() { session_->Call({"publish_samples"}); }
+
 void CatalogService::Withdraw(std::string_view id, std::string_view game) { session_->Call({"withdraw", game, id}); }
 
 std::string CatalogService::CatalogJSON(std::string_view game) { return session_->Call({"catalog_json", game}).at(0); }

@@ -101,6 +101,9 @@ class CatalogService {
   // A patch of just this module in the game's default patch folder. The entry says what the module declares.
   std::string PublishModule(const Module& module, std::string_view game = "orvik", std::string_view members = "{}");
 
+  // What `./dev run` offers for both games: tools/samples.
+  void PublishSamples();
+
   void Withdraw(std::string_view id, std::string_view game = "orvik");
 
   // The catalog as it is signed now.

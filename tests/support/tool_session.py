@@ -14,7 +14,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).parents[2] / "tools"))
 
 import signing
-from catalog import certificates, packages
+from catalog import certificates, folder, packages
 from catalog.content import Content
 from catalog.server import Server
 from standins import StandIns
@@ -64,6 +64,9 @@ class Session:
 
     def publish_file(self, path: str, data: bytes):
         return self._content.publish_file(path, data)
+
+    def publish_samples(self):
+        folder.publish(folder.SAMPLES, self._content, self._stand_ins)
 
     def withdraw(self, game: str, id: str):
         del self._content.catalogs[game].patches[id]

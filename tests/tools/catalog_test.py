@@ -9,7 +9,6 @@ import zipfile
 from pathlib import Path
 from urllib.parse import urlsplit
 
-import demo
 import signing
 from catalog import certificates, folder
 from catalog.content import CATALOG_PATH, Content
@@ -41,7 +40,7 @@ class CatalogTest(unittest.TestCase):
 
     def test_sample_packages_are_what_their_catalogs_say(self):
         self.start()
-        folder.publish(demo.SAMPLES, self.content, StandIns(BUILD_DIR / "fixtures"))
+        folder.publish(folder.SAMPLES, self.content, StandIns(BUILD_DIR / "fixtures"))
         for game, query in {"orvik": "", "drosk": "?game=drosk"}.items():
             catalog = self.catalog(query)
             self.assertEqual(catalog["game"], game)

@@ -15,6 +15,7 @@ from pathlib import Path
 import signing
 from catalog import packages
 
+SAMPLES = Path(__file__).resolve().parents[1] / "samples"
 LOADER_ID = "loader"
 
 
