@@ -9,7 +9,7 @@
 #include "base/buildinfo/buildinfo.h"
 #include "base/json/json.h"
 #include "support/matchers.h"
-#include "support/tool_session.h"
+#include "support/python_bridge.h"
 
 namespace velqor::support {
 
@@ -68,9 +68,9 @@ constexpr auto JSONMembers(json::For<Request>) {
                     json::Always("headers", &Request::Headers), json::Always("client_port", &Request::ClientPort)};
 }
 
-CatalogService::CatalogService(Transport transport) : session_(std::make_unique<ToolSession>()) {
+CatalogService::CatalogService(Transport transport) : bridge_(std::make_unique<PythonBridge>()) {
   const bool builtIn = transport == Transport::BuiltInOrigin;
-  const auto started = session_->Call({"start", nameOf(transport), builtIn ? buildinfo::CatalogOrigin : ""});
+  const auto started = bridge_->Call({"start", nameOf(transport), builtIn ? buildinfo::CatalogOrigin : ""});
   origin_ = started.at(0);
   proxyURL_ = started.at(1);
   trust(started.at(2));
@@ -88,73 +88,73 @@ std::string CatalogService::CatalogURL(std::string_view game) const {
 
 std::string CatalogService::PublishPatch(const PatchOffer& offer) {
   const std::string filler = std::to_string(offer.FillerSize);
-  return session_
+  return bridge_
       ->Call(withContents({"publish_patch", offer.Game, offer.ID, offer.Version, offer.Members, filler}, offer))
       .at(0);
 }
 
 std::string CatalogService::PublishLoader(const LoaderOffer& offer) {
-  return session_->Call(withContents({"publish_loader", offer.Game, offer.Version, offer.Members}, offer)).at(0);
+  return bridge_->Call(withContents({"publish_loader", offer.Game, offer.Version, offer.Members}, offer)).at(0);
 }
 
 std::string CatalogService::PublishRelease(const ReleaseOffer& offer) {
-  return session_->Call({"publish_release", offer.Version, offer.Channel, offer.File, offer.Members}).at(0);
+  return bridge_->Call({"publish_release", offer.Version, offer.Channel, offer.File, offer.Members}).at(0);
 }
 
 std::string CatalogService::PublishFile(std::string_view path, std::string_view bytes) {
-  return session_->Call({"publish_file", path, bytes}).at(0);
+  return bridge_->Call({"publish_file", path, bytes}).at(0);
 }
 
 std::string CatalogService::PublishModule(const Module& module, std::string_view game, std::string_view members) {
   json::Writer declared(json::Layout::Compact);
   json::Encode(declared, module);
-  return session_->Call({"publish_module", game, MakeModule(module), std::move(declared).Finish(), members}).at(0);
+  return bridge_->Call({"publish_module", game, MakeModule(module), std::move(declared).Finish(), members}).at(0);
 }
 
-void CatalogService::PublishSamples() { session_->Call({"publish_samples"}); }
+void CatalogService::PublishSamples() { bridge_->Call({"publish_samples"}); }
 
-void CatalogService::Withdraw(std::string_view id, std::string_view game) { session_->Call({"withdraw", game, id}); }
+void CatalogService::Withdraw(std::string_view id, std::string_view game) { bridge_->Call({"withdraw", game, id}); }
 
-std::string CatalogService::CatalogJSON(std::string_view game) { return session_->Call({"catalog_json", game}).at(0); }
+std::string CatalogService::CatalogJSON(std::string_view game) { return bridge_->Call({"catalog_json", game}).at(0); }
 
 void CatalogService::SetCatalogJSON(std::string_view bytes, std::string_view game) {
-  session_->Call({"set_catalog_json", game, bytes});
+  bridge_->Call({"set_catalog_json", game, bytes});
 }
 
 void CatalogService::SetCatalogMembers(std::string_view members, std::string_view game) {
-  session_->Call({"set_catalog_members", game, members});
+  bridge_->Call({"set_catalog_members", game, members});
 }
 
 void CatalogService::SetClaims(std::string_view path, std::string_view members) {
-  session_->Call({"set_claims", path, members});
+  bridge_->Call({"set_claims", path, members});
 }
 
 void CatalogService::Misbehave(std::string_view path, Fault fault) {
-  session_->Call({"misbehave", path, nameOf(fault)});
+  bridge_->Call({"misbehave", path, nameOf(fault)});
 }
 
 void CatalogService::AnswerStatus(std::string_view path, int status) {
-  session_->Call({"misbehave", path, fmt::format("status:{}", status)});
+  bridge_->Call({"misbehave", path, fmt::format("status:{}", status)});
 }
 
 void CatalogService::Redirect(std::string_view path, int times) {
-  session_->Call({"misbehave", path, fmt::format("redirect:{}", times)});
+  bridge_->Call({"misbehave", path, fmt::format("redirect:{}", times)});
 }
 
 void CatalogService::RedirectTo(std::string_view path, std::string_view location) {
-  session_->Call({"misbehave", path, fmt::format("redirect-to:{}", location)});
+  bridge_->Call({"misbehave", path, fmt::format("redirect-to:{}", location)});
 }
 
-void CatalogService::Behave() { session_->Call({"behave"}); }
+void CatalogService::Behave() { bridge_->Call({"behave"}); }
 
 std::vector<Request> CatalogService::Requests(std::string_view path) {
   std::vector<Request> requests;
-  Must(json::Decode(Must(json::Parse(session_->Call({"requests", path}).at(0))), requests));
+  Must(json::Decode(Must(json::Parse(bridge_->Call({"requests", path}).at(0))), requests));
   return requests;
 }
 
 void CatalogService::WaitForRequest(std::string_view path, int count) {
-  session_->Call({"wait_for_request", path, std::to_string(count)});
+  bridge_->Call({"wait_for_request", path, std::to_string(count)});
 }
 
 }  // namespace velqor::support

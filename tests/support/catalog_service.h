@@ -13,7 +13,7 @@
 
 namespace velqor::support {
 
-class ToolSession;
+class PythonBridge;
 
 enum class Transport {
   HTTP,          // http://127.0.0.1:<a free port>
@@ -132,7 +132,7 @@ class CatalogService {
   void WaitForRequest(std::string_view path, int count = 1);
 
  private:
-  std::unique_ptr<ToolSession> session_;
+  std::unique_ptr<PythonBridge> bridge_;
   std::string origin_;
   std::string proxyURL_;
   std::optional<ScopedEnv> httpsProxy_;

@@ -1,13 +1,13 @@
 #include "support/signing.h"
 
-#include "support/tool_session.h"
+#include "support/python_bridge.h"
 
 namespace velqor::support {
 namespace {
 
 std::string sign(const std::vector<std::string_view>& words) {
-  static ToolSession session;
-  return session.Call(words).at(0);
+  static PythonBridge bridge;
+  return bridge.Call(words).at(0);
 }
 
 std::string_view nameOf(Key key) {

@@ -8,16 +8,16 @@
 
 namespace velqor::support {
 
-// A running tool_session.py, which puts the Python tools at a test's service. It runs on Linux even when the test runs
+// A running python_bridge.py, which puts the Python tools at a test's service. It runs on Linux even when the test runs
 // under Wine, and ends when its connection does: with this object, or with this program however that ends.
-class ToolSession {
+class PythonBridge {
  public:
-  ToolSession();
-  ToolSession(const ToolSession&) = delete;
-  ToolSession& operator=(const ToolSession&) = delete;
-  ~ToolSession();
+  PythonBridge();
+  PythonBridge(const PythonBridge&) = delete;
+  PythonBridge& operator=(const PythonBridge&) = delete;
+  ~PythonBridge();
 
-  // Calls the method of Session that the first word names, with the other words. Throws what it raises.
+  // Calls the method of Bridge that the first word names, with the other words. Throws what it raises.
   std::vector<std::string> Call(const std::vector<std::string_view>& words);
 
  private:

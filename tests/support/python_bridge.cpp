@@ -1,4 +1,4 @@
-#include "support/tool_session.h"
+#include "support/python_bridge.h"
 
 #ifdef _WIN32
 #include <ws2tcpip.h>
@@ -22,7 +22,7 @@ namespace {
 constexpr int StartSeconds = 60;
 
 void require(bool succeeded, const std::string& action) {
-  if (!succeeded) throw std::runtime_error("tool session: cannot " + action);
+  if (!succeeded) throw std::runtime_error("Python bridge: cannot " + action);
 }
 
 #ifdef _WIN32
@@ -72,7 +72,7 @@ uint16_t listenOnLoopback(intptr_t listener) {
 
 // Debian's own Python without site packages starts several times faster than what a user's PATH may lead to.
 void startPython(uint16_t port) {
-  const std::string script = linuxPath(SourceDir) + "/tests/support/tool_session.py";
+  const std::string script = linuxPath(SourceDir) + "/tests/support/python_bridge.py";
   std::string words[] = {"/usr/bin/python3", "-S", script, std::to_string(port), linuxPath(KeysDir),
                          linuxPath(BuildDir)};
   std::vector<char*> arguments;
@@ -131,7 +131,7 @@ std::vector<std::string> receiveMessage(intptr_t socket) {
 
 }  // namespace
 
-ToolSession::ToolSession() {
+PythonBridge::PythonBridge() {
   const intptr_t listener = openSocket();
   const Defer stopListening([&] { closeSocket(listener); });
   startPython(listenOnLoopback(listener));
@@ -139,7 +139,7 @@ ToolSession::ToolSession() {
 }
 
 // The other side hangs up by ending, so that nothing answers on its ports afterwards.
-ToolSession::~ToolSession() {
+PythonBridge::~PythonBridge() {
   constexpr int Sending = 1;  // SD_SEND and SHUT_WR alike
   shutdown(socket_, Sending);
   char nothing = 0;
@@ -147,7 +147,7 @@ ToolSession::~ToolSession() {
   closeSocket(socket_);
 }
 
-std::vector<std::string> ToolSession::Call(const std::vector<std::string_view>& words) {
+std::vector<std::string> PythonBridge::Call(const std::vector<std::string_view>& words) {
   const std::lock_guard lock(mutex_);
   sendMessage(socket_, words);
   std::vector<std::string> answer = receiveMessage(socket_);

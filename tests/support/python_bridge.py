@@ -1,4 +1,4 @@
-"""The other end of support::ToolSession: tool_session.py PORT KEYS_DIR BUILD_DIR"""
+"""The other end of support::PythonBridge: python_bridge.py PORT KEYS_DIR BUILD_DIR"""
 
 import dataclasses
 import inspect
@@ -20,7 +20,7 @@ from catalog.server import Server
 from standins import StandIns
 
 
-class Session:
+class Bridge:
     """What a test can call. Each argument arrives as the type that it is annotated with; a dict, from JSON."""
 
     def __init__(self, keys_dir, build_dir):
@@ -100,11 +100,11 @@ def _read_contents(how, archive, *files):
     return archive if how == b"given" else None, dict(zip(map(bytes.decode, files[::2]), files[1::2]))
 
 
-def call(session, name, *words):
+def call(bridge, name, *words):
     """Returns the words of the answer. The last is the failure, or empty."""
     readers = {bytes: bytes, str: bytes.decode, int: int, dict: json.loads}
     try:
-        method = getattr(session, name.decode())
+        method = getattr(bridge, name.decode())
         types = inspect.get_annotations(method).values()
         results = method(*(readers[kind](word) for kind, word in zip(types, words)), *words[len(types) :])
     except Exception:
@@ -118,20 +118,20 @@ def read_number(stream):
     return struct.unpack("<I", stream.read(4))[0]
 
 
-def serve(session, connection):
+def serve(bridge, connection):
     stream = connection.makefile("rb")
     while stream.peek(1):
-        answer = call(session, *[stream.read(read_number(stream)) for _ in range(read_number(stream))])
+        answer = call(bridge, *[stream.read(read_number(stream)) for _ in range(read_number(stream))])
         words = b"".join(struct.pack("<I", len(word)) + word for word in answer)
         connection.sendall(struct.pack("<I", len(answer)) + words)
 
 
 if __name__ == "__main__":
     port, *folders = sys.argv[1:]
-    session = Session(*folders)
+    bridge = Bridge(*folders)
     connection = socket.create_connection(("127.0.0.1", int(port)))
     try:
-        serve(session, connection)
+        serve(bridge, connection)
     finally:
         # Without tidying up, which would close the connection while the server still answers.
         os._exit(0)
