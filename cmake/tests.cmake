@@ -65,6 +65,10 @@ function(velqor_test name)
   velqor_program(${program} ${arg_BUILD_MODE} SOURCES ${arg_SOURCES}
                  USES ${arg_USES} support LIBRARIES ${arg_LIBRARIES} gtest_main)
   target_compile_options(${program} PRIVATE -O0)
+  if(WIN32)
+    # Unless it is inlined, GCC 12 emits a second std::type_info::operator== beside the library's own.
+    target_link_options(${program} PRIVATE -Wl,--allow-multiple-definition)
+  endif()
 
   velqor_test_name(test ${name})
   set(options WINE TIMEOUT ${arg_TIMEOUT} NEEDS ${program} ${arg_NEEDS})
