@@ -22,6 +22,15 @@ class [[nodiscard]] Result : public std::expected<T, Error> {
 // Success (`return {};`) or an error.
 using Status = Result<void>;
 
+// Success, or the failures among `outcomes` joined: for steps that must all run, whatever becomes of the others.
+inline Status JoinFailures(std::initializer_list<Status> outcomes) {
+  Status joined;
+  for (const Status& outcome : outcomes) {
+    if (!outcome) joined = joined ? outcome.error() : Join({joined.error(), outcome.error()});
+  }
+  return joined;
+}
+
 // Drops a result on purpose, where a failure changes nothing that the caller could do.
 template <class T>
 void Ignore(const Result<T>&) {}

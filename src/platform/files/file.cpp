@@ -116,6 +116,8 @@ Result<Info> File::Stat() const {
   return Info{.Type = native::KindOf(status.dwFileAttributes, tag.ReparseTag),
               .Size = int64_t{status.nFileSizeHigh} << 32 | status.nFileSizeLow,
               .ReadOnly = (status.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0,
+              .ReparsePoint = (status.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
+              .Links = status.nNumberOfLinks,
               .ID = {status.dwVolumeSerialNumber, uint64_t{status.nFileIndexHigh} << 32 | status.nFileIndexLow}};
 }
 

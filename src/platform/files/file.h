@@ -30,6 +30,8 @@ struct Info {
   Kind Type = Kind::Regular;
   int64_t Size = 0;
   bool ReadOnly = false;
+  bool ReparsePoint = false;  // of any sort, also one that is no Link
+  uint32_t Links = 0;         // how many names it has
   Identity ID;
 
   bool IsRegular() const { return Type == Kind::Regular; }

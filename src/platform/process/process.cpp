@@ -4,6 +4,7 @@
 // It needs the declarations above.
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <array>
 
 #include "base/errors/defer.h"
@@ -94,6 +95,30 @@ Result<Process> Process::Start(const Command& command) {
   return create(command, {input.get(), output.get(), errors.get()});
 }
 
+// Closing this stand-in for a handle does nothing.
+Process Process::Current() { return {win::Handle(GetCurrentProcess()), CurrentID()}; }
+
+Result<Process> Process::Open(uint32_t id) {
+  win::Handle handle = win::Adopt(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id));
+  if (!handle) return win::LastError();
+  return Process(std::move(handle), id);
+}
+
+Result<Process> Process::Parent() {
+  const std::vector<Entry> entries = TRY(List());
+  const auto self = std::ranges::find(entries, CurrentID(), &Entry::ID);
+  if (self == entries.end()) return win::SystemError(ERROR_NOT_FOUND);
+  return Open(self->ParentID);
+}
+
+Result<std::string> Process::ExecutablePath() const {
+  constexpr DWORD LongestPath = 32768;
+  std::wstring path(LongestPath, L'\0');
+  DWORD length = LongestPath;
+  if (!QueryFullProcessImageNameW(NativeHandle(), 0, path.data(), &length)) return win::LastError();
+  return win::Narrow({path.data(), length});
+}
+
 Result<bool> Process::Wait(std::chrono::milliseconds timeout) const {
   switch (WaitForSingleObject(NativeHandle(), static_cast<DWORD>(timeout.count()))) {
     case WAIT_OBJECT_0: return true;
@@ -119,6 +144,18 @@ Result<Pipe> NewPipe() {
   HANDLE writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, nullptr, 0)) return win::LastError();
   return Pipe{{win::Adopt(readEnd), "pipe"}, {win::Adopt(writeEnd), "pipe"}};
+}
+
+bool IsPipe(const files::File& file) { return GetFileType(file.NativeHandle()) == FILE_TYPE_PIPE; }
+
+Result<std::string> Peek(const files::File& readEnd, size_t limit) {
+  std::string bytes(limit, '\0');
+  DWORD count = 0;
+  if (!PeekNamedPipe(readEnd.NativeHandle(), bytes.data(), static_cast<DWORD>(limit), &count, nullptr, nullptr)) {
+    return win::LastError();
+  }
+  bytes.resize(count);
+  return bytes;
 }
 
 Result<std::vector<Entry>> List() {

@@ -31,11 +31,20 @@ struct Command {
 class Process {
  public:
   static Result<Process> Start(const Command& command);
+  static Process Current();
+
+  // A running process, to be asked about and waited for but not killed.
+  static Result<Process> Open(uint32_t id);
+
+  // Opens the process that has the id of the one that started us. If that one has ended, this may be a stranger.
+  static Result<Process> Parent();
 
   Process(win::Handle handle, uint32_t id) : handle_(std::move(handle)), id_(id) {}
 
   uint32_t ID() const { return id_; }
   void* NativeHandle() const { return handle_.get(); }
+
+  Result<std::string> ExecutablePath() const;
 
   // Whether the process has ended, after waiting at most `timeout` for it.
   Result<bool> Wait(std::chrono::milliseconds timeout) const;
@@ -56,6 +65,10 @@ struct Pipe {
 };
 
 Result<Pipe> NewPipe();
+bool IsPipe(const files::File& file);
+
+// Up to `limit` of the bytes that wait in a pipe. They stay there, and the call does not wait for any.
+Result<std::string> Peek(const files::File& readEnd, size_t limit);
 
 struct Entry {
   uint32_t ID = 0;

@@ -1,6 +1,8 @@
 #include "platform/win/win.h"
 
 #include <windows.h>
+// It needs the declarations above.
+#include <winternl.h>
 
 #include <algorithm>
 
@@ -65,6 +67,8 @@ Result<std::wstring> WidePath(std::string_view path) {
   return full.starts_with(LR"(\\)") ? LR"(\\?\UNC)" + full.substr(1) : LR"(\\?\)" + full;
 }
 
+Result<std::wstring> NativePath(std::string_view path) { return LR"(\??\)" + TRY(WidenChecked(path)); }
+
 Error SystemError(uint32_t code) {
   const Error error(messageOf(code));
   switch (code) {
@@ -79,6 +83,11 @@ Error SystemError(uint32_t code) {
 }
 
 Error LastError() { return SystemError(GetLastError()); }
+
+Status CheckNative(long status) {
+  if (!NT_SUCCESS(status)) return SystemError(RtlNtStatusToDosError(status));
+  return {};
+}
 
 Error LastPathError(std::string_view operation, std::string_view path) {
   const Error cause = LastError();

@@ -21,9 +21,15 @@ Result<std::wstring> FullPath(const std::wstring& path);
 // A path for the file functions, in the extended form when it is too long for the ordinary one.
 Result<std::wstring> WidePath(std::string_view path);
 
+// A path that is absolute, clean and on a drive, for the native calls of ntdll.
+Result<std::wstring> NativePath(std::string_view path);
+
 // A Win32 error code with the system's English text, testable as io::ErrNotExist, ErrExist or ErrPermission.
 Error SystemError(uint32_t code);
 Error LastError();
+
+// The NTSTATUS of a native call, as success or a SystemError.
+Status CheckNative(long status);
 
 // "operation path: " and the last error, as in "open C:\a: Access is denied."
 Error LastPathError(std::string_view operation, std::string_view path);
