@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "base/errors/result.h"
+#include "core/manifest/version.h"
 
 namespace velqor::updater {
 
@@ -15,7 +19,22 @@ struct LauncherRelease {
   std::string SHA256;
   int64_t Size = 0;
 
+  // Whether it is made for the platform and the architecture of this build.
+  bool matchesTarget() const;
+
+  // Whether size, hash and address describe a file that may be downloaded.
+  Status validateArtifact() const;
+
+  // Both of the above, and whether the version belongs on the channel.
+  Status validate() const;
+
   bool operator==(const LauncherRelease&) const = default;
 };
+
+// The stable channel never offers a pre-release.
+bool stablePrerelease(const manifest::Version& version, std::string_view channel);
+
+// The file must be exactly that release: by its size, its hash and its own signatures.
+Status VerifyLauncherUpdate(std::string_view path, const LauncherRelease& release);
 
 }  // namespace velqor::updater
