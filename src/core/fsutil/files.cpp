@@ -16,6 +16,11 @@ Result<std::string> HashFile(std::string_view path) {
   return hashed.SHA256;
 }
 
+bool HasHash(std::string_view path, std::string_view sha256) {
+  const auto hash = HashFile(path);
+  return hash && text::EqualFold(*hash, sha256);
+}
+
 Status AtomicWriteFile(std::string_view path, std::string_view bytes) {
   auto pending = TRY(PendingFile::Create(path));
   TRY(pending.Write(bytes));
@@ -30,11 +35,18 @@ Status AtomicCreateFile(std::string_view path, std::string_view bytes) {
 
 Status CopyFile(std::string_view destination, std::string_view source) {
   auto original = TRY(files::File::Open(source));
-  const files::Info info = TRY(original.Stat());
-  if (!info.IsRegular()) return Errorf("copy {}: source is not a regular file", text::Quote(source));
+  return CopyFile(destination, original, [](std::string_view) {});
+}
+
+Status CopyFile(std::string_view destination, files::File& source, const std::function<void(std::string_view)>& see) {
+  const files::Info info = TRY(source.Stat());
+  if (!info.IsRegular()) return Errorf("copy {}: source is not a regular file", text::Quote(source.Path()));
 
   auto copy = TRY(PendingFile::Create(destination));
-  TRY(io::Copy(original, [&](std::string_view piece) { return copy.Write(piece); }));
+  TRY(io::Copy(source, [&](std::string_view piece) {
+    see(piece);
+    return copy.Write(piece);
+  }));
   TRY(copy.Finish());
   if (info.ReadOnly) TRY(files::SetReadOnly(copy.Path(), true));
   return copy.Publish();

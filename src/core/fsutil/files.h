@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/errors/result.h"
+#include "platform/files/file.h"
 
 // Whole-file operations. Those that write make the target's folder first, and leave the target either as it was or
 // complete.
@@ -18,6 +20,9 @@ Status AtomicCreateFile(std::string_view path, std::string_view bytes);
 // The destination comes first, and is replaced. A copy of a read-only file is read-only; a move may cross drives.
 Status CopyFile(std::string_view destination, std::string_view source);
 Status MoveFile(std::string_view destination, std::string_view source);
+
+// Copies a file that has just been opened, and shows each piece to `see` on the way.
+Status CopyFile(std::string_view destination, files::File& source, const std::function<void(std::string_view)>& see);
 
 // Links are followed, and any failure answers false.
 bool IsDir(std::string_view path);

@@ -13,6 +13,9 @@ namespace velqor::fsutil {
 std::string HashBytes(std::string_view bytes);
 Result<std::string> HashFile(std::string_view path);
 
+// Whether the file can be read and has that hash, which may be written in either case.
+bool HasHash(std::string_view path, std::string_view sha256);
+
 struct Hashed {
   std::string SHA256;
   uint64_t Size = 0;
