@@ -1,0 +1,82 @@
+#include "support/file_faults.h"
+
+#include <windows.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/win/win.h"
+#include "support/import_hook.h"
+
+namespace velqor::support {
+namespace {
+
+struct Injector {
+  std::function<bool(const FileOperation&)> Fails;
+  DWORD Thread = 0;
+  int Count = 0;
+  bool Deciding = false;
+  std::vector<std::pair<std::string_view, void*>> Originals = {};
+};
+
+Injector injector;
+
+template <class... Args>
+bool refuses(std::string_view function, Args... args) {
+  if (GetCurrentThreadId() != injector.Thread || injector.Deciding) return false;
+  FileOperation operation{++injector.Count, function, ""};
+  const auto notePath = [&]<class Arg>(Arg arg) {
+    if constexpr (std::is_same_v<Arg, LPCWSTR>) operation.Path = win::Narrow(arg);
+  };
+  (notePath(args), ...);
+
+  injector.Deciding = true;
+  const bool fails = injector.Fails(operation);
+  injector.Deciding = false;
+  SetLastError(fails ? ERROR_IO_DEVICE : ERROR_SUCCESS);
+  return fails;
+}
+
+// `Failure` is a lambda that gives the function's value for a failure. No two have the same type, so every function
+// gets a gate of its own.
+template <class Failure, class Value, class... Args>
+struct Gate {
+  static inline std::string_view Name;
+  static inline Value(WINAPI* Original)(Args...);
+
+  static Value WINAPI Call(Args... args) { return refuses(Name, args...) ? Failure{}() : Original(args...); }
+};
+
+template <class Failure, class Value, class... Args>
+void intercept(std::string_view name, Value(WINAPI* function)(Args...), Failure) {
+  using ThisGate = Gate<Failure, Value, Args...>;
+  ThisGate::Name = name;
+  ThisGate::Original = function;
+  injector.Originals.emplace_back(name, ReplaceImport(name, reinterpret_cast<void*>(ThisGate::Call)));
+}
+
+}  // namespace
+
+FileFaults::FileFaults(std::function<bool(const FileOperation&)> fails) {
+  injector = {std::move(fails), GetCurrentThreadId()};
+  intercept("CreateFileW", CreateFileW, [] { return INVALID_HANDLE_VALUE; });
+  intercept("FindFirstFileExW", FindFirstFileExW, [] { return INVALID_HANDLE_VALUE; });
+  intercept("GetFileAttributesW", GetFileAttributesW, [] { return INVALID_FILE_ATTRIBUTES; });
+  intercept("GetFileInformationByHandle", GetFileInformationByHandle, [] { return FALSE; });
+  intercept("SetFileAttributesW", SetFileAttributesW, [] { return FALSE; });
+  intercept("ReadFile", ::ReadFile, [] { return FALSE; });
+  intercept("WriteFile", ::WriteFile, [] { return FALSE; });
+  intercept("FlushFileBuffers", FlushFileBuffers, [] { return FALSE; });
+  intercept("MoveFileExW", MoveFileExW, [] { return FALSE; });
+  intercept("DeleteFileW", DeleteFileW, [] { return FALSE; });
+  intercept("CreateDirectoryW", CreateDirectoryW, [] { return FALSE; });
+  intercept("RemoveDirectoryW", RemoveDirectoryW, [] { return FALSE; });
+}
+
+FileFaults::~FileFaults() {
+  for (const auto& [name, original] : injector.Originals) ReplaceImport(name, original);
+}
+
+int FileFaults::Count() const { return injector.Count; }
+
+}  // namespace velqor::support

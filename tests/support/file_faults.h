@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace velqor::support {
+
+// One call to a Windows function that opens, inspects, lists, reads, writes, flushes, renames or removes.
+struct FileOperation {
+  int Number = 0;  // the first is 1
+  std::string_view Function;
+  std::string Path;  // the one that a rename leads to; empty for an open file
+};
+
+// While this object lives, each file operation of the thread that made it is first shown to `fails`, and is refused as
+// a device error when that says so. What `fails` itself does with files is left alone. Windows only; one at a time.
+//
+//   const FileFaults faults([](const FileOperation& operation) { return operation.Number >= 7; });
+class FileFaults {
+ public:
+  explicit FileFaults(std::function<bool(const FileOperation&)> fails);
+  FileFaults(const FileFaults&) = delete;
+  FileFaults& operator=(const FileFaults&) = delete;
+  ~FileFaults();
+
+  // How many operations there have been, failed ones included.
+  int Count() const;
+};
+
+}  // namespace velqor::support
