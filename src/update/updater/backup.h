@@ -49,22 +49,10 @@ struct Backup {
 Result<Backup> parseBackup(std::string_view document);
 std::string formatBackup(const Backup& backup);
 
-// A backup's folder, with its record and the saved copies. Backups are never removed.
+// A record, and the folder in which it lies with its saved copies.
 struct StoredBackup {
   Backup Record;
   std::string Dir;
-
-  // Where the copy of the game file `relPath` lies.
-  Result<std::string> CopyPath(std::string_view relPath) const;
-
-  // Copies a game file into the backup, or notes that there is none. Gives the copy's path, or an empty one.
-  Result<std::string> Save(std::string_view relPath, std::string_view gamePath);
-
-  // Writes the record with that status.
-  Status Mark(std::string_view status);
 };
-
-// The UTC date and time, the patch's id and four random digits.
-std::string newBackupID(std::string_view patchID);
 
 }  // namespace velqor::updater

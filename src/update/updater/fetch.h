@@ -8,15 +8,14 @@
 
 #include "base/cancel/context.h"
 #include "base/errors/result.h"
+#include "platform/http/client.h"
 #include "update/updater/progress.h"
 
-namespace velqor::http {
-class Client;
-}
-
-// The two kinds of request that the service makes. Redirects are followed only to addresses that trustedUpdateURL
-// accepts.
+// The two kinds of request that the service makes.
 namespace velqor::updater {
+
+// For a client that follows a few redirects, and only to addresses that trustedUpdateURL accepts.
+http::Options clientOptions();
 
 // What the catalog and the release index answer with. Nothing has been verified yet.
 struct SignedDocument {
@@ -25,7 +24,7 @@ struct SignedDocument {
 
 inline constexpr std::chrono::seconds JSONTimeout{45};
 
-Result<SignedDocument> getJSON(http::Client& client, const cancel::Context& context, std::string_view address,
+Result<SignedDocument> getJSON(const http::Client& client, const cancel::Context& context, std::string_view address,
                                std::chrono::milliseconds timeout = JSONTimeout);
 
 // A file as a signed document describes it.
@@ -39,7 +38,7 @@ struct RemoteFile {
 using FileCheck = std::function<Status(std::string_view path)>;
 
 // Downloads a file, which replaces `destination` only once its size, its hash and `check` have passed.
-Status fetchFile(http::Client& client, const cancel::Context& context, const RemoteFile& remote,
+Status fetchFile(const http::Client& client, const cancel::Context& context, const RemoteFile& remote,
                  std::string_view destination, const ProgressFunc& progress, const FileCheck& check = {});
 
 }  // namespace velqor::updater

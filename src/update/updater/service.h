@@ -22,6 +22,7 @@ class Client;
 
 namespace velqor::updater {
 
+class PackagedINI;
 struct PackageDownload;
 
 // The launcher's one way to the catalog service, and to changing a game folder with what comes from there.
@@ -82,14 +83,18 @@ class Service {
     std::shared_ptr<const manifest::Manifest> Manifest;
   };
 
+  // Also keeps the catalog as the verified one.
   Result<std::shared_ptr<const manifest::Manifest>> fetchPatchCatalog(const cancel::Context& context,
-                                                                      std::string_view address);
-  Result<std::shared_ptr<const manifest::Manifest>> verifiedCatalog(const cancel::Context& context,
-                                                                    const CatalogSource& source);
+                                                                      const CatalogSource& source);
+  Result<std::string> signedURL(const cancel::Context& context, const PackageDownload& package,
+                                const CatalogSource& source);
 
   // Gives the path of the package's archive in the downloads folder.
   Result<std::string> download(const cancel::Context& context, const PackageDownload& package,
                                const CatalogSource& source, const ProgressFunc& progress);
+  Result<std::string> readCatalogINI(const cancel::Context& context, const PackagedINI& ini,
+                                     const PackageDownload& package, const CatalogSource& source,
+                                     const ProgressFunc& progress);
 
   const config::Paths paths_;
   const std::shared_ptr<logging::Logger> log_;

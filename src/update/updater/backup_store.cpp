@@ -1,0 +1,100 @@
+#include "update/updater/backup_store.h"
+
+#include "base/encoding/encoding.h"
+#include "base/path/path.h"
+#include "base/text/text.h"
+#include "core/fsutil/files.h"
+#include "core/fsutil/paths.h"
+#include "core/manifest/ids.h"
+#include "platform/crypto/crypto.h"
+#include "update/updater/disk.h"
+#include "update/updater/file_names.h"
+
+namespace velqor::updater {
+namespace {
+
+constexpr size_t BackupIDRandomDigits = 4;
+
+std::string recordPath(std::string_view dir) { return path::Join(dir, "backup.json"); }
+
+std::string patchKey(std::string_view patchID) { return text::Lower(manifest::CanonicalPatchID(patchID)); }
+
+// Game files can be large, so the hash is taken in the same pass as the copy.
+Result<std::string> copyAndHash(std::string_view destination, files::File& source) {
+  crypto::SHA256 hash;
+  TRY(fsutil::CopyFile(destination, source, [&](std::string_view piece) { hash.Update(piece); }));
+  return encoding::EncodeHex(hash.Finish());
+}
+
+// None for a folder whose record is missing, damaged or not committed. Only failing to read one is an error.
+Result<std::optional<Backup>> readCommittedBackup(std::string_view dir) {
+  const Result<std::string> document = files::ReadAll(recordPath(dir));
+  if (document.Is(io::ErrNotExist)) return std::nullopt;
+  Result<Backup> backup = parseBackup(TRY(document));
+  if (!backup || backup->Status != BackupCommitted) return std::nullopt;
+  return *std::move(backup);
+}
+
+}  // namespace
+
+std::string newBackupID(std::string_view patchID) {
+  const calendar::Civil now = calendar::Now().ToCivil();
+  return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}-{}-{}", now.Year, now.Month, now.Day, now.Hour, now.Minute,
+                     now.Second, safeFilename(patchID), fsutil::NewOperationID().substr(0, BackupIDRandomDigits));
+}
+
+Result<std::string> savedCopyPath(const StoredBackup& backup, std::string_view relPath) {
+  return fsutil::SafeJoin(path::Join(backup.Dir, "files"), relPath);
+}
+
+Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath) {
+  const std::string gamePath = TRY(fsutil::SafeJoin(backup.Record.GameDir, relPath));
+  const auto info = TRY(ifExists(files::Stat(gamePath)), "inspect {}", relPath);
+  if (!info) {
+    backup.Record.Files.push_back({.Path = relPath, .Existed = false});
+    return SavedFile{gamePath};
+  }
+  if (info->IsDir()) return Errorf("installation target {} is a directory", relPath);
+
+  files::File file = TRY(files::File::Open(gamePath), "hash {}", relPath);
+  const std::string copyPath = TRY(savedCopyPath(backup, relPath));
+  const std::string hash = TRY(copyAndHash(copyPath, file), "back up {}", relPath);
+  backup.Record.Files.push_back({.Path = relPath, .Existed = true, .SHA256 = hash, .Size = info->Size});
+  return SavedFile{gamePath, copyPath};
+}
+
+Status markBackup(StoredBackup& backup, std::string_view status) {
+  backup.Record.Status = status;
+  return fsutil::AtomicWriteFile(recordPath(backup.Dir), formatBackup(backup.Record));
+}
+
+Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID) {
+  const auto folders = files::ReadDir(backupsDir);
+  if (folders.Is(io::ErrNotExist)) return io::ErrNotExist;
+  const std::string key = patchKey(patchID);
+
+  std::optional<StoredBackup> latest;
+  for (const files::DirEntry& folder : TRY(folders)) {
+    if (!folder.IsDir()) continue;
+    const std::string dir = path::Join(backupsDir, folder.Name);
+    auto backup = readCommittedBackup(dir);
+    // A record of this patch that is only locked for now may be the newest; an older one would go back too far.
+    if (!backup && folder.Name.contains('-' + safeFilename(key))) return backup.error();
+    if (!backup || !*backup || patchKey((*backup)->PatchID) != key) continue;
+    if (!latest || (*backup)->CreatedAt > latest->Record.CreatedAt) latest = {**std::move(backup), dir};
+  }
+  if (!latest) return io::ErrNotExist;
+  return *std::move(latest);
+}
+
+std::set<std::string> backupIDs(std::string_view backupsDir) {
+  std::set<std::string> ids;
+  for (const files::DirEntry& folder : files::ReadDir(backupsDir).value_or(std::vector<files::DirEntry>{})) {
+    if (!folder.IsDir()) continue;
+    const auto backup = readCommittedBackup(path::Join(backupsDir, folder.Name)).value_or(std::nullopt);
+    if (backup) ids.insert(patchKey(backup->PatchID));
+  }
+  return ids;
+}
+
+}  // namespace velqor::updater

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "base/errors/result.h"
+#include "update/updater/backup.h"
+#include "update/updater/undo.h"
+
+// The backups folder has a folder for each install, with backup.json and the saved copies below "files". None is ever
+// removed.
+namespace velqor::updater {
+
+// The date and time in UTC, the patch's id, and four random digits. It also names the backup's folder.
+std::string newBackupID(std::string_view patchID);
+
+Result<std::string> savedCopyPath(const StoredBackup& backup, std::string_view relPath);
+
+// Copies a file of the record's game folder into the backup, or notes that there is none.
+Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath);
+
+// Writes the record with that status.
+Status markBackup(StoredBackup& backup, std::string_view status);
+
+Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID);
+std::set<std::string> backupIDs(std::string_view backupsDir);
+
+}  // namespace velqor::updater

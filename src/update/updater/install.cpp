@@ -1,0 +1,303 @@
+#include <algorithm>
+#include <map>
+
+#include "base/path/path.h"
+#include "base/text/text.h"
+#include "core/fsutil/files.h"
+#include "core/fsutil/paths.h"
+#include "core/manifest/ids.h"
+#include "core/patches/format.h"
+#include "update/updater/backup_store.h"
+#include "update/updater/corvana.h"
+#include "update/updater/disk.h"
+#include "update/updater/extract.h"
+#include "update/updater/file_names.h"
+#include "update/updater/package_download.h"
+#include "update/updater/packaged_ini.h"
+#include "update/updater/primary.h"
+#include "update/updater/requirements.h"
+#include "update/updater/service.h"
+
+namespace velqor::updater {
+namespace {
+
+using patches::FileRecord;
+
+// A package that has been unpacked and verified outside the game folder.
+struct StagedPackage {
+  fsutil::TempPath Dir;
+  std::vector<FileRecord> Files;  // sorted by path
+};
+
+// What an install does beside putting the package's files in place.
+struct Plan {
+  std::optional<patches::Record> Previous;
+  std::string PreviousPrimary;
+  std::string Primary;
+  bool Enabled = false;
+  std::vector<std::string> Obsolete;
+};
+
+// The backup of an install, with what it saved by relative path.
+struct PendingBackup {
+  StoredBackup Stored;
+  std::map<std::string, SavedFile> Saved = {};
+};
+
+// Makes a whole file or none, and tells whether it did. One that is there already holds the user's settings and stays.
+Result<bool> copyINIIfAbsent(std::string_view destination, std::string_view source) {
+  if (TRY(ifExists(files::Lstat(destination)))) return false;
+  files::File packaged = TRY(files::File::Open(source));
+  auto copy = TRY(fsutil::PendingFile::Create(destination));
+  TRY(io::Copy(packaged, [&](std::string_view piece) { return copy.Write(piece); }));
+  const Status published = copy.PublishNew();
+  if (published.Is(io::ErrExist)) return false;
+  TRY(published);
+  return true;
+}
+
+void renameRecord(std::span<FileRecord> files, std::string_view from, std::string_view to) {
+  const auto file = std::ranges::find(files, from, &FileRecord::Path);
+  if (file != files.end() && !text::EqualFold(from, to)) file->Path = to;
+}
+
+Error describeUndoFailure(const UndoAction& action, const Error& failure) {
+  switch (action.Type) {
+    case UndoAction::Kind::Remove: return Errorf("undo new file {}: {}", path::Base(action.Path), failure);
+    case UndoAction::Kind::Restore: return Errorf("restore {}: {}", path::Base(action.Path), failure);
+    case UndoAction::Kind::Rename: return Errorf("undo rename {}: {}", path::Base(action.Source), failure);
+  }
+  std::unreachable();
+}
+
+// One install, from the downloaded archive on.
+class Installation {
+ public:
+  Installation(const cancel::Context& context, const InstallRequest& request, const config::Paths& paths,
+               logging::Logger& log, std::vector<std::string> warnings)
+      : context_(context), request_(request), paths_(paths), log_(log), warnings_(std::move(warnings)) {}
+
+  Result<InstallResult> Run(const std::string& archivePath);
+
+ private:
+  Result<StagedPackage> stage(const std::string& archivePath);
+  Result<Plan> makePlan(const StagedPackage& package, std::optional<patches::Record> previous);
+  Status checkPrimary(const StagedPackage& package, const std::string& primary);
+  Status planCorvana(const StagedPackage& package, Plan& plan);
+  Backup describeBackup(const Plan& plan, const std::string& archivePath);
+  Result<PendingBackup> backUp(const StagedPackage& package, const Plan& plan, const std::string& archivePath);
+  Status apply(const StagedPackage& package, const Plan& plan, PendingBackup& backup, patches::Index& index);
+  Result<std::vector<FileRecord>> installFiles(const StagedPackage& package, const Plan& plan, PendingBackup& backup);
+  Result<bool> installFile(const StagedPackage& package, const std::string& relPath, PendingBackup& backup);
+  Status removeObsolete(const Plan& plan, const PendingBackup& backup);
+  Error revert(StoredBackup& backup, const Error& cause);
+  void commit(StoredBackup& backup);
+
+  const cancel::Context& context_;
+  const InstallRequest& request_;
+  const manifest::Patch& entry_ = request_.Entry;
+  const config::Paths& paths_;
+  logging::Logger& log_;
+  std::vector<std::string> warnings_;
+  UndoLog undo_;
+};
+
+Result<InstallResult> Installation::Run(const std::string& archivePath) {
+  const StagedPackage package = TRY(stage(archivePath));
+  patches::Index index = TRY(patches::LoadIndex(paths_.InstalledIndexFile), "load installed index");
+  const Plan plan = TRY(makePlan(package, index.Get(entry_.ID)));
+  PendingBackup backup = TRY(backUp(package, plan, archivePath));
+  if (const Status applied = apply(package, plan, backup, index); !applied) {
+    return revert(backup.Stored, applied.error());
+  }
+  commit(backup.Stored);
+  return InstallResult{entry_.Version, backup.Stored.Record.ID, std::move(warnings_)};
+}
+
+// The game may start while we download or unpack, so it is checked again after each.
+Result<StagedPackage> Installation::stage(const std::string& archivePath) {
+  TRY(checkCancelled(context_));
+  TRY(patches::CheckGameStopped(request_.GameRunning));
+  zip::Archive archive = TRY(openArchive(archivePath), "open package");
+  auto targets = TRY(validateArchive(archive.Entries(), entry_, request_.GameDir, request_.PatchDir));
+  std::ranges::sort(targets, {}, &Target::RelPath);
+
+  const std::string prefix = fmt::format("staging-{}-", safeFilename(entry_.ID));
+  auto dir = TRY(fsutil::TempPath::NewDir(paths_.DownloadsDir, prefix), "create staging directory");
+  report(request_.Progress, Stage::Extract, 0, 0, "Extracting package");
+  auto files = TRY(extractTargets(context_, archive, targets, dir.Path(), request_.Progress));
+  TRY(patches::CheckGameStopped(request_.GameRunning));
+  return StagedPackage{std::move(dir), std::move(files)};
+}
+
+Result<Plan> Installation::makePlan(const StagedPackage& package, std::optional<patches::Record> previous) {
+  Plan plan;
+  plan.Previous = std::move(previous);
+  if (plan.Previous) plan.PreviousPrimary = plan.Previous->PrimaryFile;
+  plan.Primary = choosePrimary(entry_, package.Files, plan.PreviousPrimary);
+  plan.Enabled = request_.WasEnabled;
+  TRY(checkPrimary(package, plan.Primary));
+  if (manifest::IsCorvana(entry_.ID)) TRY(planCorvana(package, plan));
+  plan.Obsolete = obsoletePrimary(request_.GameDir, plan.PreviousPrimary, package.Files);
+  return plan;
+}
+
+Status Installation::checkPrimary(const StagedPackage& package, const std::string& primary) {
+  if (!patches::IsPatchPath(primary)) {
+    return manifest::IsCorvana(entry_.ID) ? Error("Corvana package is missing its primary module") : Status{};
+  }
+  const std::string staged = TRY(fsutil::SafeJoin(package.Dir.Path(), primary));
+  std::string warning = TRY(checkPrimaryModule(staged, entry_));
+  if (!warning.empty()) warnings_.push_back(std::move(warning));
+  return {};
+}
+
+// For the special module, the file on disk decides what is replaced and whether it is enabled.
+Status Installation::planCorvana(const StagedPackage& package, Plan& plan) {
+  for (const FileRecord& file : package.Files) {
+    if (patches::IsPatchPath(file.Path) && file.Path != plan.Primary) return Error("ambiguous Corvana package modules");
+  }
+  const std::vector<std::string> names{plan.Primary, patches::OppositePatchPath(plan.Primary)};
+  plan.PreviousPrimary = TRY(installedCorvana(request_.GameDir, request_.PatchDir, names));
+  if (plan.Previous) TRY(verifyCorvanaReceipt(request_.GameDir, plan.PreviousPrimary, *plan.Previous));
+  if (!plan.PreviousPrimary.empty()) plan.Enabled = patches::IsEnabledPatchPath(plan.PreviousPrimary);
+  return {};
+}
+
+Backup Installation::describeBackup(const Plan& plan, const std::string& archivePath) {
+  return {
+      .SchemaVersion = BackupSchemaVersion,
+      .ID = newBackupID(entry_.ID),
+      .PatchID = entry_.ID,
+      .Status = std::string(BackupPending),
+      .CreatedAt = calendar::Now(),
+      .GameDir = request_.GameDir,
+      .ArchivePath = archivePath,
+      .ArchiveSHA256 = entry_.SHA256,
+      .PreviousVersion = plan.Previous ? plan.Previous->Version : "",
+      .PreviousRecord = plan.Previous,
+      .PrimaryFile = plan.PreviousPrimary,
+      .WasEnabled = plan.Enabled,
+  };
+}
+
+// INI files are never replaced, so they need no copy.
+Result<PendingBackup> Installation::backUp(const StagedPackage& package, const Plan& plan,
+                                           const std::string& archivePath) {
+  const Backup record = describeBackup(plan, archivePath);
+  PendingBackup backup{{record, path::Join(paths_.BackupsDir, record.ID)}};
+  for (const std::string& relPath : plan.Obsolete) backup.Saved[relPath];
+  for (const FileRecord& file : package.Files) {
+    if (!isINI(file.Path)) backup.Saved[file.Path];
+  }
+
+  for (auto& [relPath, saved] : backup.Saved) {
+    TRY(checkCancelled(context_));
+    saved = TRY(backUpFile(backup.Stored, relPath));
+  }
+  TRY(files::MkdirAll(backup.Stored.Dir));
+  TRY(markBackup(backup.Stored, BackupPending), "write backup metadata");
+  return backup;
+}
+
+// Saving the index comes last: it is the one change that is not undone.
+Status Installation::apply(const StagedPackage& package, const Plan& plan, PendingBackup& backup,
+                           patches::Index& index) {
+  auto files = TRY(installFiles(package, plan, backup));
+  TRY(removeObsolete(plan, backup));
+
+  const bool primaryInstalled = std::ranges::count(files, plan.Primary, &FileRecord::Path) > 0;
+  const std::string primary =
+      primaryInstalled ? TRY(reconcilePrimary(request_.GameDir, plan.Primary, plan.Enabled, undo_)) : "";
+  renameRecord(files, plan.Primary, primary);
+
+  index.Set({
+      .ID = entry_.ID,
+      .Version = entry_.Version,
+      .PrimaryFile = primary,
+      .Enabled = plan.Enabled,
+      .Files = std::move(files),
+      .InstalledAt = calendar::Now(),
+      .ArchiveSHA256 = entry_.SHA256,
+      .BackupID = backup.Stored.Record.ID,
+  });
+  TRY(index.Save(paths_.InstalledIndexFile), "save installed patch index");
+  return {};
+}
+
+Result<std::vector<FileRecord>> Installation::installFiles(const StagedPackage& package, const Plan& plan,
+                                                           PendingBackup& backup) {
+  const int64_t steps = std::ssize(package.Files) + std::ssize(plan.Obsolete) + 1;
+  std::vector<FileRecord> installed;
+  for (const FileRecord& file : package.Files) {
+    TRY(checkCancelled(context_));
+    if (TRY(installFile(package, file.Path, backup))) {
+      installed.push_back(file);
+      report(request_.Progress, Stage::Install, std::ssize(installed), steps, "Installing files");
+    } else {
+      warnings_.push_back("INI file already exists and was preserved: " + file.Path);
+    }
+  }
+  return installed;
+}
+
+// False for an INI file that the game has already.
+Result<bool> Installation::installFile(const StagedPackage& package, const std::string& relPath,
+                                       PendingBackup& backup) {
+  const std::string staged = TRY(fsutil::SafeJoin(package.Dir.Path(), relPath));
+  const std::string destination = TRY(fsutil::SafeJoin(request_.GameDir, relPath));
+  TRY(files::MkdirAll(path::Dir(destination)));
+
+  if (!isINI(relPath)) {
+    undo_.WillChange(backup.Saved.at(relPath));
+    TRY(fsutil::MoveFile(destination, staged), "install {}", relPath);
+    return true;
+  }
+  if (!TRY(copyINIIfAbsent(destination, staged), "install {}", relPath)) return false;
+  // The one change that is recorded afterwards: until now, a file of this name could have been the user's.
+  undo_.WillChange({destination});
+  backup.Stored.Record.Files.push_back({.Path = relPath, .Existed = false});
+  return true;
+}
+
+Status Installation::removeObsolete(const Plan& plan, const PendingBackup& backup) {
+  for (const std::string& relPath : plan.Obsolete) {
+    TRY(checkCancelled(context_));
+    const SavedFile& file = backup.Saved.at(relPath);
+    undo_.WillChange(file);
+    TRY(removeIfExists(file.Path), "remove obsolete file {}", relPath);
+  }
+  return {};
+}
+
+Error Installation::revert(StoredBackup& backup, const Error& cause) {
+  std::vector<Error> failures = undo_.Revert(describeUndoFailure);
+  const Status marked = markBackup(backup, BackupRolledBack);
+  if (!marked) failures.push_back(marked.error().Wrapped("save backup status"));
+  return afterUndo(cause, "rollback failed", failures);
+}
+
+// The install stands even when this fails; it just cannot be rolled back.
+void Installation::commit(StoredBackup& backup) {
+  if (const Status marked = markBackup(backup, BackupCommitted); !marked) {
+    warnings_.push_back("Installation succeeded but backup metadata could not be committed: " + marked.error().Text());
+    log_.Warn("commit backup metadata: {}", marked.error());
+  }
+  log_.Info("installed patch {} {} (backup {})", entry_.ID, entry_.Version, backup.Record.ID);
+  report(request_.Progress, Stage::Done, 1, 1, "Installation complete");
+}
+
+}  // namespace
+
+Result<InstallResult> Service::Install(const cancel::Context& context, const InstallRequest& request) {
+  TRY(checkCancelled(context));
+  TRY(validateInstallPaths(request.GameDir, request.PatchDir));
+  auto warnings =
+      TRY(CheckRequirements(request.Manifest.get(), &request.Entry, launcherVersion_, request.LoaderVersion));
+  TRY(patches::CheckGameStopped(request.GameRunning));
+  const std::string archive =
+      TRY(download(context, PackageDownload::Of(request.Entry), request.CatalogSource, request.Progress));
+  return Installation(context, request, paths_, *log_, std::move(warnings)).Run(archive);
+}
+
+}  // namespace velqor::updater

@@ -1,0 +1,180 @@
+#include <algorithm>
+#include <map>
+
+#include "base/path/path.h"
+#include "base/text/text.h"
+#include "core/fsutil/files.h"
+#include "core/fsutil/paths.h"
+#include "core/manifest/ids.h"
+#include "core/patches/format.h"
+#include "update/updater/backup_store.h"
+#include "update/updater/corvana.h"
+#include "update/updater/disk.h"
+#include "update/updater/file_names.h"
+#include "update/updater/service.h"
+
+namespace velqor::updater {
+namespace {
+
+// A path of the game folder that a rollback puts back as it was.
+struct Step {
+  std::string RelPath;
+  const BackupFile* Former = nullptr;  // null when there was no file
+  SavedFile Current = {};
+};
+
+// By their paths in lower case.
+using StepsByPath = std::map<std::string, Step>;
+
+// The install's files go, unless the backup has what they replaced.
+StepsByPath stepsFor(const Backup& backup, const std::optional<patches::Record>& receipt) {
+  StepsByPath steps;
+  if (receipt) {
+    for (const patches::FileRecord& file : receipt->Files) steps[text::Lower(file.Path)] = {file.Path};
+  }
+  for (const BackupFile& file : backup.Files)
+    steps[text::Lower(file.Path)] = {file.Path, file.Existed ? &file : nullptr};
+  return steps;
+}
+
+// One rollback, from the choice of its backup on.
+class Restoration {
+ public:
+  Restoration(const cancel::Context& context, const RollbackRequest& request, const config::Paths& paths,
+              logging::Logger& log, StoredBackup backup)
+      : context_(context), request_(request), paths_(paths), log_(log), backup_(std::move(backup)) {}
+
+  Result<RollbackResult> Run();
+
+ private:
+  Result<std::vector<Step>> makePlan(const std::optional<patches::Record>& receipt) const;
+  Result<std::string> findCorvana(const StepsByPath& steps, const std::optional<patches::Record>& receipt) const;
+  std::string findToggledPrimary(const std::optional<patches::Record>& receipt) const;
+  Result<SavedFile> saveCurrent(const std::string& relPath, std::string_view safetyDir) const;
+  Status apply(std::span<const Step> steps, patches::Index& index);
+  Status restore(const BackupFile& former, const SavedFile& current);
+  Status remove(const Step& step);
+  void finish();
+
+  const cancel::Context& context_;
+  const RollbackRequest& request_;
+  const bool corvana_ = manifest::IsCorvana(request_.PatchID);
+  const config::Paths& paths_;
+  logging::Logger& log_;
+  StoredBackup backup_;
+  UndoLog undo_;
+};
+
+Result<RollbackResult> Restoration::Run() {
+  patches::Index index = TRY(patches::LoadIndex(paths_.InstalledIndexFile), "load installed index");
+  std::vector<Step> steps = TRY(makePlan(index.Get(request_.PatchID)));
+
+  const std::string prefix = fmt::format("rollback-safety-{}-", safeFilename(request_.PatchID));
+  auto safetyDir = TRY(fsutil::TempPath::NewDir(paths_.DownloadsDir, prefix));
+  for (Step& step : steps) step.Current = TRY(saveCurrent(step.RelPath, safetyDir.Path()));
+
+  const Status applied = apply(steps, index);
+  if (!applied) return revertOrKeepCopies(undo_, applied.error(), "rollback safety restore failed", safetyDir, log_);
+  finish();
+  return RollbackResult{backup_.Record.PreviousVersion, backup_.Record.ID};
+}
+
+// The module may have been renamed since its install, and must then go under its present name.
+Result<std::vector<Step>> Restoration::makePlan(const std::optional<patches::Record>& receipt) const {
+  StepsByPath byPath = stepsFor(backup_.Record, receipt);
+  const std::string module = corvana_ ? TRY(findCorvana(byPath, receipt)) : findToggledPrimary(receipt);
+  if (!module.empty()) byPath.try_emplace(text::Lower(module), Step{module});
+
+  std::vector<Step> steps;
+  for (auto& [key, step] : byPath) steps.push_back(std::move(step));
+  std::ranges::sort(steps, {}, &Step::RelPath);
+  return steps;
+}
+
+Result<std::string> Restoration::findCorvana(const StepsByPath& steps,
+                                             const std::optional<patches::Record>& receipt) const {
+  if (!receipt || !backupMatchesReceipt(backup_.Record, *receipt)) {
+    return Error("Corvana backup does not match the installed receipt");
+  }
+  std::vector<std::string> relPaths;
+  for (const auto& [key, step] : steps) relPaths.push_back(step.RelPath);
+  std::string installed = TRY(installedCorvana(request_.GameDir, request_.PatchDir, std::move(relPaths)));
+  TRY(verifyCorvanaReceipt(request_.GameDir, installed, *receipt));
+  return installed;
+}
+
+std::string Restoration::findToggledPrimary(const std::optional<patches::Record>& receipt) const {
+  const std::string toggled = receipt ? patches::OppositePatchPath(receipt->PrimaryFile) : "";
+  const auto path = fsutil::SafeJoin(request_.GameDir, toggled);
+  return path && mayBeFile(*path) ? toggled : "";
+}
+
+Result<SavedFile> Restoration::saveCurrent(const std::string& relPath, std::string_view safetyDir) const {
+  const std::string path = TRY(fsutil::SafeJoin(request_.GameDir, relPath));
+  const auto info = TRY(ifExists(files::Stat(path)));
+  if (!info) return SavedFile{path};
+  if (info->IsDir()) return Errorf("rollback target {} is a directory", relPath);
+  const std::string copy = TRY(fsutil::SafeJoin(safetyDir, relPath));
+  TRY(fsutil::CopyFile(copy, path));
+  return SavedFile{path, copy};
+}
+
+// Saving the index comes last: it is the one change that is not undone.
+Status Restoration::apply(std::span<const Step> steps, patches::Index& index) {
+  int64_t done = 0;
+  for (const Step& step : steps) {
+    TRY(checkCancelled(context_));
+    TRY(step.Former ? restore(*step.Former, step.Current) : remove(step));
+    report(request_.Progress, Stage::Rollback, ++done, std::ssize(steps), "Restoring previous files");
+  }
+  if (const auto& previous = backup_.Record.PreviousRecord) {
+    index.Set(*previous);
+  } else {
+    index.Remove(request_.PatchID);
+  }
+  TRY(index.Save(paths_.InstalledIndexFile), "restore installed index");
+  return {};
+}
+
+Status Restoration::restore(const BackupFile& former, const SavedFile& current) {
+  const std::string copy = TRY(savedCopyPath(backup_, former.Path));
+  TRY(files::Stat(copy), "backup file {} is missing", former.Path);
+  if (corvana_ && patches::IsPatchPath(former.Path)) TRY(verifySavedCorvana(backup_.Record, former, copy));
+  undo_.WillChange(current);
+  TRY(fsutil::CopyFile(current.Path, copy), "restore {}", former.Path);
+  return {};
+}
+
+Status Restoration::remove(const Step& step) {
+  undo_.WillChange(step.Current);
+  TRY(removeIfExists(step.Current.Path), "remove {}", step.RelPath);
+  return {};
+}
+
+void Restoration::finish() {
+  const Status marked = markBackup(backup_, BackupRolledBack);
+  if (!marked) log_.Warn("mark backup rolled back: {}", marked.error());
+  log_.Info("rolled back patch {} using backup {}", request_.PatchID, backup_.Record.ID);
+  report(request_.Progress, Stage::Done, 1, 1, "Rollback complete");
+}
+
+}  // namespace
+
+Result<RollbackResult> Service::Rollback(const cancel::Context& context, const RollbackRequest& request) const {
+  TRY(validateInstallPaths(request.GameDir, request.PatchDir));
+  TRY(patches::CheckGameStopped(request.GameRunning));
+  StoredBackup backup = TRY(LatestBackup(request.PatchID), "no rollback backup for {}", request.PatchID);
+  if (const std::string& dir = backup.Record.GameDir; !dir.empty() && !samePath(dir, request.GameDir)) {
+    return Errorf("backup belongs to a different game directory: {}", dir);
+  }
+  TRY(checkCancelled(context));
+  return Restoration(context, request, paths_, *log_, std::move(backup)).Run();
+}
+
+Result<StoredBackup> Service::LatestBackup(std::string_view patchID) const {
+  return latestBackup(paths_.BackupsDir, patchID);
+}
+
+std::set<std::string> Service::BackupIDs() const { return backupIDs(paths_.BackupsDir); }
+
+}  // namespace velqor::updater

@@ -1,0 +1,107 @@
+#include "update/updater/service.h"
+
+#include "base/path/path.h"
+#include "core/fsutil/hash.h"
+#include "core/version/version.h"
+#include "update/updater/catalog_cache.h"
+#include "update/updater/extract.h"
+#include "update/updater/fetch.h"
+#include "update/updater/package_download.h"
+#include "update/updater/packaged_ini.h"
+#include "update/updater/signed_catalog.h"
+#include "update/updater/trusted_url.h"
+
+namespace velqor::updater {
+
+Service::Service(config::Paths paths, std::shared_ptr<logging::Logger> log, std::string_view launcherVersion)
+    : paths_(std::move(paths)),
+      log_(log ? std::move(log) : logging::NewNop()),
+      client_(std::make_unique<http::Client>(clientOptions())),
+      launcherVersion_(launcherVersion.empty() ? version::LauncherVersion() : launcherVersion) {}
+
+Service::~Service() = default;
+
+Result<FetchedCatalog> Service::CheckSecure(const cancel::Context& context, std::string_view address,
+                                            std::string_view channel) {
+  const CatalogSource source{std::string(address), std::string(channel)};
+  const auto catalog = TRY(fetchPatchCatalog(context, source));
+  const FetchedCatalog fetched{catalog, calendar::Now()};
+  if (const Status saved = saveCache(paths_, source, fetched); !saved) {
+    log_->Warn("save signed manifest cache: {}", saved.error());
+  }
+  log_->Info("signed update check: schema={} patches={} channel={}", catalog->SchemaVersion, catalog->Patches.size(),
+             channel);
+  return fetched;
+}
+
+Result<std::optional<FetchedCatalog>> Service::LoadCache(std::string_view address, std::string_view channel) const {
+  return loadCache(paths_, {std::string(address), std::string(channel)});
+}
+
+void Service::MigrateLegacyCaches() const { migrateLegacyCaches(paths_, *log_); }
+
+Result<std::string> Service::ReadCatalogINI(const cancel::Context& context, const manifest::Patch& entry,
+                                            const CatalogSource& source, std::string_view iniPath,
+                                            const ProgressFunc& progress) {
+  TRY(checkCancelled(context));
+  const PackagedINI ini = TRY(PackagedINI::In(entry, iniPath));
+  return readCatalogINI(context, ini, PackageDownload::Of(entry), source, progress);
+}
+
+Result<std::string> Service::ReadLoaderCatalogINI(const cancel::Context& context, const manifest::LoaderUpdate& entry,
+                                                  const CatalogSource& source, std::string_view iniPath,
+                                                  const ProgressFunc& progress) {
+  TRY(checkCancelled(context));
+  const PackagedINI ini = TRY(PackagedINI::In(entry, iniPath));
+  return readCatalogINI(context, ini, PackageDownload::Of(entry), source, progress);
+}
+
+Result<std::shared_ptr<const manifest::Manifest>> Service::fetchPatchCatalog(const cancel::Context& context,
+                                                                             const CatalogSource& source) {
+  const SignedDocument document = TRY(getJSON(*client_, context, source.URL));
+  auto catalog = std::make_shared<const manifest::Manifest>(TRY(openSignedCatalog(document.JWS, source.URL)));
+  *verified_.Write() = {source, catalog};
+  return catalog;
+}
+
+// A catalog from the cache does not count, so the first download after a start may have to fetch one.
+Result<std::string> Service::signedURL(const cancel::Context& context, const PackageDownload& package,
+                                       const CatalogSource& source) {
+  VerifiedCatalog verified = *verified_.Read();
+  if (!verified.Manifest || verified.Source != source) {
+    TRY(checkCancelled(context));
+    verified.Manifest = TRY(fetchPatchCatalog(context, source));
+  }
+  std::string address = TRY(package.SignedURL(*verified.Manifest, source.Channel));
+  TRY(trustedUpdateURL(address));
+  return address;
+}
+
+Result<std::string> Service::download(const cancel::Context& context, const PackageDownload& package,
+                                      const CatalogSource& source, const ProgressFunc& progress) {
+  TRY(checkCancelled(context));
+  if (package.SHA256.empty()) return Error("package hash is missing");
+
+  std::string archive = path::Join(paths_.DownloadsDir, package.Filename);
+  if (fsutil::HasHash(archive, package.SHA256)) {
+    report(progress, Stage::Download, package.Size, package.Size, "Using cached archive");
+    return archive;
+  }
+  const std::string address = source.URL.empty() ? package.URL : TRY(signedURL(context, package, source));
+  TRY(fetchFile(*client_, context, {address, package.SHA256, package.Size}, archive, progress));
+  return archive;
+}
+
+// A cancellation wins over any failure that comes with it.
+Result<std::string> Service::readCatalogINI(const cancel::Context& context, const PackagedINI& ini,
+                                            const PackageDownload& package, const CatalogSource& source,
+                                            const ProgressFunc& progress) {
+  const Result<std::string> archivePath = download(context, package, source, progress);
+  TRY(checkCancelled(context));
+  zip::Archive archive = TRY(openArchive(TRY(archivePath)), "open package");
+  Result<std::string> bytes = ini.Read(context, archive);
+  TRY(checkCancelled(context));
+  return bytes;
+}
+
+}  // namespace velqor::updater
