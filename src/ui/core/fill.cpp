@@ -1,0 +1,18 @@
+#include "ui/core/fill.h"
+
+#include <algorithm>
+
+namespace velqor::ui::core {
+
+std::string Fill(std::string_view format, std::initializer_list<std::string_view> values) {
+  std::string filled;
+  for (const std::string_view value : values) {
+    const size_t at = std::min(format.find("%s"), format.find("%d"));
+    if (at == std::string_view::npos) break;
+    filled.append(format.substr(0, at)).append(value);
+    format.remove_prefix(at + 2);
+  }
+  return filled.append(format);
+}
+
+}  // namespace velqor::ui::core
