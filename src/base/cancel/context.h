@@ -3,8 +3,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <stop_token>
 
 #include "base/errors/result.h"
 
@@ -27,7 +27,8 @@ class Context {
   // Success while the context lasts; then ErrCanceled or ErrDeadlineExceeded.
   Status Check() const;
 
-  // Waits on `changed` until `ready` holds, or fails as Check does as soon as the context ends.
+  // Waits on `changed` until `ready` holds, or fails as Check does as soon as the context ends. `ready` must be
+  // quick, and must not cancel anything.
   Status Wait(std::condition_variable_any& changed, std::unique_lock<std::mutex>& lock,
               const std::function<bool()>& ready) const;
 
@@ -37,7 +38,11 @@ class Context {
  private:
   friend class Source;
 
-  std::stop_token token_;
+  struct Flag;
+
+  bool cancelled() const;
+
+  std::shared_ptr<Flag> flag_;
   Clock::time_point deadline_ = Clock::time_point::max();
 };
 
@@ -45,15 +50,15 @@ class Context {
 class Source {
  public:
   explicit Source(const Context& parent = {});
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
   ~Source() { Cancel(); }
 
   const Context& Get() const { return context_; }
-  void Cancel() { stop_.request_stop(); }
+  void Cancel();
 
  private:
-  std::stop_source stop_;
   Context context_;
-  std::stop_callback<std::function<void()>> parentLink_;
 };
 
 }  // namespace velqor::cancel
