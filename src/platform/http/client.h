@@ -10,6 +10,7 @@
 #include "base/cancel/context.h"
 #include "base/errors/result.h"
 #include "base/io/io.h"
+#include "base/url/url.h"
 
 namespace velqor::http {
 
@@ -39,6 +40,7 @@ struct Response {
 
 struct Options {
   // Asked before each redirect, with its address and the number of requests made so far. An error refuses it.
+  // Without this function no redirect is followed.
   std::function<Status(const std::string& address, int requests)> CheckRedirect;
 
   std::chrono::milliseconds HandshakeTimeout = std::chrono::seconds(15);
@@ -62,6 +64,8 @@ class Client {
   Result<Response> Get(const cancel::Context& context, const Request& request) const;
 
  private:
+  Result<Response> follow(const cancel::Context& context, url::URL address, const Request& request) const;
+
   Options options_;
   std::unique_ptr<SessionPool> sessions_;
 };

@@ -1,0 +1,207 @@
+#include "platform/http/exchange.h"
+
+#include <windows.h>
+// It needs the declarations above.
+#include <winhttp.h>
+
+#include <algorithm>
+#include <array>
+
+#include "base/text/text.h"
+#include "platform/http/proxy.h"
+#include "platform/win/win.h"
+
+namespace velqor::http {
+
+// Where WinHTTP's threads leave the outcome of a step, and the bytes that it read. The system may still write here long
+// after a request was abandoned, so the request's handle holds a share of it until its very last notification.
+struct Exchange::Mailbox {
+  using Share = std::shared_ptr<Mailbox>;
+
+  std::mutex Mutex;
+  std::condition_variable_any Changed;
+  bool Connected = false;
+  std::optional<Result<size_t>> Outcome;
+  std::array<char, 64 * io::KiB> Buffer;
+  DWORD_PTR Context = 0;  // the handle's share, as WinHTTP passes it around
+
+  void Post(Result<size_t> outcome) {
+    const std::scoped_lock lock(Mutex);
+    Outcome = std::move(outcome);
+    Changed.notify_all();
+  }
+
+  void PostConnected() {
+    const std::scoped_lock lock(Mutex);
+    Connected = true;
+    Changed.notify_all();
+  }
+
+  static void CALLBACK Notify(HINTERNET, DWORD_PTR context, DWORD event, void* details, DWORD size) {
+    const auto* share = reinterpret_cast<Share*>(context);
+    if (!share) return;
+    switch (event) {
+      case WINHTTP_CALLBACK_STATUS_SENDING_REQUEST: return Share(*share)->PostConnected();
+      case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE: return Share(*share)->Post(*static_cast<DWORD*>(details));
+      case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+      case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+      case WINHTTP_CALLBACK_STATUS_READ_COMPLETE: return Share(*share)->Post(size);
+      case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+        return Share(*share)->Post(InternetError(static_cast<WINHTTP_ASYNC_RESULT*>(details)->dwError));
+      case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING: delete share;
+    }
+  }
+};
+
+namespace {
+
+template <class T>
+Status setOption(const InternetHandle& handle, DWORD option, T value) {
+  if (!WinHttpSetOption(handle.get(), option, &value, sizeof value)) return LastInternetError();
+  return {};
+}
+
+Result<std::string> sessionName(const std::optional<url::URL>& proxy) {
+  if (!proxy) return "";
+  return proxy->Port().empty() ? fmt::format("{}:{}", text::TrimSuffix(proxy->Host, ":"), TRY(PortOf(*proxy)))
+                               : proxy->Host;
+}
+
+}  // namespace
+
+Exchange::Exchange(cancel::Context context, const Options& options)
+    : context_(std::move(context)),
+      handshakeTimeout_(options.HandshakeTimeout),
+      headerTimeout_(options.HeaderTimeout),
+      idleTimeout_(options.IdleTimeout),
+      mailbox_(std::make_shared<Mailbox>()) {}
+
+Status Exchange::Start(SessionPool& sessions, const url::URL& target, const std::vector<Header>& headers) {
+  TRY(context_.Check());
+  TRY(open(sessions, target));
+  TRY(configure());
+  for (const auto& [name, value] : headers) {
+    const std::wstring line = win::Widen(name + ": " + value);
+    if (!WinHttpAddRequestHeaders(request_.get(), line.c_str(), static_cast<DWORD>(line.size()),
+                                  WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE)) {
+      return LastInternetError();
+    }
+  }
+
+  TRY(send());
+
+  const auto length = text::ParseUnsigned(HeaderValue("Content-Length"));
+  if (length && HeaderValue("Transfer-Encoding").empty())
+    contentLength_ = static_cast<int64_t>(std::min<uint64_t>(*length, INT64_MAX));
+  return {};
+}
+
+Status Exchange::open(SessionPool& sessions, const url::URL& target) {
+  if (target.Scheme != "https" && target.Scheme != "http")
+    return Errorf("unsupported protocol scheme {}", text::Quote(target.Scheme));
+  const auto proxy = TRY(ProxySettings::FromEnvironment().For(target));
+  session_ = TRY(sessions.Get(TRY(sessionName(proxy))));
+
+  connection_.reset(WinHttpConnect(session_.get(), win::Widen(target.Hostname()).c_str(), TRY(PortOf(target)), 0));
+  if (!connection_) return LastInternetError();
+
+  const DWORD flags = WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY |
+                      (target.Scheme == "https" ? WINHTTP_FLAG_SECURE : 0);
+  request_.reset(WinHttpOpenRequest(connection_.get(), L"GET", win::Widen(target.RequestTarget()).c_str(), nullptr,
+                                    nullptr, nullptr, flags));
+  if (!request_) return LastInternetError();
+  return proxy && proxy->UserInfo ? logInToProxy(*proxy->UserInfo) : Status();
+}
+
+Status Exchange::logInToProxy(std::string_view userInfo) {
+  const auto [user, password] = text::Cut(userInfo, ":").value_or(std::pair{userInfo, ""});
+  if (!WinHttpSetCredentials(request_.get(), WINHTTP_AUTH_TARGET_PROXY, WINHTTP_AUTH_SCHEME_BASIC,
+                             win::Widen(url::Unescape(user)).c_str(), win::Widen(url::Unescape(password)).c_str(),
+                             nullptr)) {
+    return LastInternetError();
+  }
+  return {};
+}
+
+Status Exchange::configure() {
+  TRY(setOption<DWORD>(request_, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES));
+  TRY(setOption<DWORD>(request_, WINHTTP_OPTION_AUTOLOGON_POLICY, WINHTTP_AUTOLOGON_SECURITY_LEVEL_HIGH));
+
+  // The time-outs that count are ours. The system's come later, and only free what an abandoned request still holds.
+  const auto backstop = static_cast<int>(2 * std::max({handshakeTimeout_, headerTimeout_, idleTimeout_}).count());
+  if (!WinHttpSetTimeouts(request_.get(), backstop, backstop, backstop, backstop)) return LastInternetError();
+  TRY(setOption<DWORD>(request_, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, backstop));
+
+  constexpr DWORD Events =
+      WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_SEND_REQUEST | WINHTTP_CALLBACK_FLAG_HANDLES;
+  if (WinHttpSetStatusCallback(request_.get(), Mailbox::Notify, Events, 0) == WINHTTP_INVALID_STATUS_CALLBACK) {
+    return LastInternetError();
+  }
+  auto share = std::make_unique<Mailbox::Share>(mailbox_);
+  TRY(setOption(request_, WINHTTP_OPTION_CONTEXT_VALUE, share.get()));
+  mailbox_->Context = reinterpret_cast<DWORD_PTR>(share.release());
+  return {};
+}
+
+Status Exchange::send() {
+  if (!WinHttpSendRequest(request_.get(), nullptr, 0, nullptr, 0, 0, mailbox_->Context)) return LastInternetError();
+  TRY(waitFor(context_.WithTimeout(handshakeTimeout_), "TLS handshake timeout",
+              [&] { return mailbox_->Connected || mailbox_->Outcome; }));
+
+  constexpr std::string_view Late = "timeout awaiting response headers";
+  const cancel::Context patience = context_.WithTimeout(headerTimeout_);
+  TRY(await(true, patience, Late));
+  TRY(await(WinHttpReceiveResponse(request_.get(), nullptr), patience, Late));
+  return {};
+}
+
+Status Exchange::waitFor(const cancel::Context& patience, std::string_view late, const std::function<bool()>& ready) {
+  std::unique_lock lock(mailbox_->Mutex);
+  if (patience.Wait(mailbox_->Changed, lock, ready)) return {};
+  TRY(context_.Check());
+  return Error(std::string(late));
+}
+
+// Waits for the step that WinHTTP has just `started`, and gives the number of bytes that it reports.
+Result<size_t> Exchange::await(bool started, const cancel::Context& patience, std::string_view late) {
+  if (!started) return LastInternetError();
+  std::optional<Result<size_t>> outcome;
+  TRY(waitFor(patience, late, [&] { return (outcome = std::exchange(mailbox_->Outcome, std::nullopt)).has_value(); }));
+  return *outcome;
+}
+
+Result<size_t> Exchange::Read(std::span<char> buffer) {
+  TRY(context_.Check());
+  constexpr std::string_view Late = "the server stopped sending";
+  const cancel::Context patience = context_.WithTimeout(idleTimeout_);
+
+  // Asking for more than has arrived could block inside WinHTTP, where no cancellation reaches.
+  const size_t arrived = TRY(await(WinHttpQueryDataAvailable(request_.get(), nullptr), patience, Late));
+  auto& landing = mailbox_->Buffer;
+  const auto wanted = static_cast<DWORD>(std::min({std::max<size_t>(arrived, 1), buffer.size(), landing.size()}));
+  const size_t count = TRY(await(WinHttpReadData(request_.get(), landing.data(), wanted, nullptr), patience, Late));
+  if (count == 0 && received_ < contentLength_) return io::ErrUnexpectedEnd;
+  std::copy_n(landing.begin(), count, buffer.begin());
+  received_ += count;
+  return count;
+}
+
+int Exchange::StatusCode() const {
+  return static_cast<int>(text::ParseUnsigned(query(WINHTTP_QUERY_STATUS_CODE)).value_or(0));
+}
+
+std::string Exchange::Reason() const { return query(WINHTTP_QUERY_STATUS_TEXT); }
+
+std::string Exchange::HeaderValue(std::string_view name) const {
+  return query(WINHTTP_QUERY_CUSTOM, win::Widen(name).c_str());
+}
+
+std::string Exchange::query(uint32_t what, const wchar_t* name) const {
+  DWORD bytes = 0;
+  WinHttpQueryHeaders(request_.get(), what, name, nullptr, &bytes, nullptr);
+  std::wstring value(bytes / sizeof(wchar_t), L'\0');
+  if (value.empty() || !WinHttpQueryHeaders(request_.get(), what, name, value.data(), &bytes, nullptr)) return {};
+  return win::Narrow(value.substr(0, bytes / sizeof(wchar_t)));
+}
+
+}  // namespace velqor::http
