@@ -60,8 +60,8 @@ Result<std::vector<DirEntry>> ReadDir(std::string_view path) {
     const Error error = win::LastPathError("open", path);
     // Windows says "not found" of an empty drive, and of a file in the folder's place, too.
     const auto info = Stat(path);
+    if (info && !info->IsDir()) return Errorf("open {}: not a directory", path);
     if (!info || !error.Is(io::ErrNotExist)) return error;
-    if (!info->IsDir()) return Errorf("open {}: not a directory", path);
     return {};
   }
   const Defer close([&] { FindClose(search); });

@@ -1,0 +1,56 @@
+#include "platform/files/files.h"
+
+#include "support/matchers.h"
+#include "support/temp_dir.h"
+
+namespace velqor::files {
+namespace {
+
+using namespace support;
+
+TEST(Files, WorkOnLongNonASCIIPaths) {
+  const TempDir dir;
+  const std::string deep = fmt::format("{0}/{0}/{0}/レース", std::string(100, 'x'));
+  const std::string first = dir.Write(deep + "/b.txt", "bytes");
+  const std::string second = dir / (deep + "/Ä.txt");
+  ASSERT_GT(first.size(), 300u);
+
+  const Identity id = Must(Stat(first)).ID;
+  Must(Rename(first, second));
+  EXPECT_EQ(Must(Lstat(second)).ID, id);
+  Must(Must(File::OpenAppend(second)).Write("!"));
+  EXPECT_EQ(ReadTree(dir.Path()), (Tree{{deep + "/Ä.txt", "bytes!"}}));
+
+  Must(SetReadOnly(second, true));
+  Must(RemoveAll(dir.Path()));
+  EXPECT_THAT(Stat(dir.Path()), FailsAs(io::ErrNotExist));
+}
+
+TEST(Files, FailuresAreTestableAndChangeNothing) {
+  const TempDir dir;
+  const std::string a = dir.Write("a", "1");
+  const std::string b = dir.Write("b", "2");
+
+  EXPECT_THAT(ReadAll(dir / "no/such"), FailsAs(io::ErrNotExist));
+  EXPECT_THAT(ReadDir(dir / "none"), FailsAs(io::ErrNotExist));
+  EXPECT_THAT(Remove(dir / "none"), FailsAs(io::ErrNotExist));
+  EXPECT_TRUE(File::CreateNew(a).Is(io::ErrExist));
+  EXPECT_THAT(RenameNoReplace(a, b), FailsAs(io::ErrExist));
+  EXPECT_THAT(ReadDir(a), FailsWith(testing::EndsWith("not a directory")));
+  EXPECT_FALSE(MkdirAll(dir / "a/b"));
+  EXPECT_FALSE(ReadAll(dir.Path()));
+  EXPECT_FALSE(Remove(a + std::string("\0.txt", 5)));
+  EXPECT_EQ(ReadTree(dir.Path()), (Tree{{"a", "1"}, {"b", "2"}}));
+}
+
+TEST(Files, PositionedReadsStayInsideTheFile) {
+  const TempDir dir;
+  const auto source = Must(OpenSource(dir.Write("a", "0123456789")));
+  EXPECT_THAT(source->Bytes(7, 3), Gives("789"));
+  EXPECT_THAT(source->Bytes(1, 2), Gives("12"));
+  EXPECT_THAT(source->Bytes(8, 3), FailsAs(io::ErrUnexpectedEnd));
+  EXPECT_THAT(source->Bytes(2, UINT64_MAX), FailsAs(io::ErrUnexpectedEnd));
+}
+
+}  // namespace
+}  // namespace velqor::files
