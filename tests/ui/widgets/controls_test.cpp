@@ -1,0 +1,191 @@
+#include "gestures.h"
+#include "support/images/images.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/combo_box.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/selectable_list.h"
+#include "ui/widgets/text_field.h"
+#include "ui/widgets/toggle.h"
+
+namespace velqor::ui::widgets {
+namespace {
+
+using engine::Rect;
+using testing::ElementsAre;
+
+constexpr Rect Box{10, 10, 110, 40};
+
+TEST(Button, ClicksOnAReleaseInsideAfterAPressInside) {
+  const std::pair<std::vector<Input>, int> cases[] = {
+      {{PressAt(20, 20), ReleaseAt(20, 20), ReleaseAt(20, 20)}, 1},
+      {{PressAt(20, 20), HoldAt(0, 0), HoldAt(20, 20), ReleaseAt(20, 20)}, 1},
+      {{{.MouseX = 20, .MouseY = 20, .MouseJustDown = true, .MouseJustUp = true}}, 1},
+      {{PressAt(20, 20), ReleaseAt(110, 20), ReleaseAt(20, 20)}, 0},
+      {{PressAt(0, 0), HoldAt(20, 20), ReleaseAt(20, 20)}, 0},
+  };
+  for (const auto& [inputs, expected] : cases) {
+    int actions = 0, clicks = 0;
+    Button button{.OnClick = [&] { ++actions; }, .Rect = Box};
+    for (const Input& input : inputs) clicks += button.Update(input).Clicked;
+    EXPECT_EQ(actions, expected);
+    EXPECT_EQ(clicks, expected);
+  }
+}
+
+TEST(Button, IsDisarmedByDisablingButNotByHiding) {
+  Button button{.Rect = Box};
+  button.Update(PressAt(20, 20));
+  button.Visible = false;
+  EXPECT_FALSE(button.Update(ReleaseAt(20, 20)).Clicked);
+  button.Visible = true;
+  EXPECT_TRUE(button.Update(ReleaseAt(20, 20)).Clicked);
+
+  button.Update(PressAt(20, 20));
+  button.Disabled = true;
+  EXPECT_TRUE(button.Update(HoldAt(20, 20)).Changed);
+  button.Disabled = false;
+  EXPECT_FALSE(button.Update(ReleaseAt(20, 20)).Clicked);
+}
+
+TEST(Button, ReportsEachChangeOfItsLookOnce) {
+  Button button{.Rect = Box};
+  Input input;
+  const std::function<void()> changes[] = {[] {}, [&] { button.SetText("a"); }, [&] { button.Icon = IconInfo; },
+                                           [&] { button.Style = ButtonQuiet; }, [&] { input = PointAt(20, 20); }};
+  for (const auto& change : changes) {
+    change();
+    EXPECT_TRUE(button.Update(input).Changed);
+    EXPECT_FALSE(button.Update(input).Changed);
+  }
+}
+
+TEST(Button, ShowsItsStateAndItsTooltip) {
+  Button button{.Text = "Help", .Icon = IconInfo, .Rect = Box.Moved({0, 40})};
+  const std::tuple<Input, engine::Color, bool> cases[] = {
+      {PointAt(0, 0), ColorAccent, false},
+      {PointAt(20, 60), ColorAccentHover, true},
+      {HoldAt(20, 60), ColorAccentPressed, true},
+  };
+  for (const auto& [input, fill, tooltip] : cases) {
+    engine::Image image({120, 90});
+    button.Update(input);
+    button.Draw(image, SharedTheme());
+    button.DrawTooltip(image, SharedTheme());
+    EXPECT_EQ(image.At(11, 51), fill);
+    EXPECT_EQ(image.PaintedArea() != button.Rect, tooltip);
+  }
+}
+
+TEST(ComboBox, OpensChoosesAndCloses) {
+  std::vector<std::string> chosen;
+  ComboBox combo{.Rect = Box,
+                 .Options = {{"en", "English"}, {"ru", "Русский"}},
+                 .Value = "en",
+                 .OnChange = [&](const std::string& value) { chosen.push_back(value); }};
+  const Input onBox = PressAt(20, 39), onFirst = PressAt(20, 69), onSecond = PressAt(20, 70);
+  const Input escape{.Keys = {Key::Escape}};
+  const struct {
+    Input Given;
+    bool Changed, Open;
+  } steps[] = {
+      {escape, false, false},          {onSecond, false, false}, {onBox, true, true},   {PointAt(20, 70), false, true},
+      {onFirst, true, false},          {onBox, true, true},      {escape, true, false}, {onBox, true, true},
+      {PressAt(20, 100), true, false}, {onBox, true, true},      {onBox, true, false},  {onBox, true, true},
+      {onSecond, true, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(&step - steps);
+    EXPECT_EQ(combo.Update(step.Given), step.Changed);
+    EXPECT_EQ(combo.Open, step.Open);
+    EXPECT_EQ(combo.Hovered(onSecond), step.Open);
+  }
+  EXPECT_THAT(chosen, ElementsAre("ru"));
+}
+
+TEST(Toggle, FlipsOnlyWhenEnabledAndReleasedInside) {
+  std::vector<bool> reported;
+  Toggle toggle{.Rect = Box, .OnChange = [&](bool on) { reported.push_back(on); }};
+  const auto click = [&](int releaseX) {
+    return toggle.Update(PressAt(20, 20)), toggle.Update(ReleaseAt(releaseX, 20));
+  };
+  EXPECT_FALSE(click(0));
+  EXPECT_TRUE(click(20));
+  toggle.Disabled = true;
+  EXPECT_FALSE(click(20));
+  EXPECT_TRUE(toggle.On);
+  EXPECT_THAT(reported, ElementsAre(true));
+}
+
+TEST(Toggle, DoesNotStayLitWhenThePointerLeftWhileItWasDisabled) {
+  Toggle toggle{.Rect = Box};
+  toggle.Update(PointAt(20, 20));
+  toggle.Disabled = true;
+  toggle.Update({});
+  toggle.Disabled = false;
+  toggle.Update({});
+
+  engine::Image used({120, 50}), fresh({120, 50});
+  toggle.Draw(used);
+  Toggle{.Rect = Box}.Draw(fresh);
+  EXPECT_EQ(used, fresh);
+}
+
+TEST(SelectableList, SelectsOnThePressAndByKeysFromAnywhere) {
+  std::vector<int> reported;
+  SelectableList list{.Rect = {0, 10, 100, 110}, .ItemCount = 10, .OnSelect = [&](int i) { reported.push_back(i); }};
+  EXPECT_FALSE(list.Update({}));
+  EXPECT_EQ(list.SelectedIndex(), NoRow);
+
+  EXPECT_TRUE(list.Update(PointAt(5, 40)));
+  EXPECT_FALSE(list.Update(PointAt(6, 41)));
+  EXPECT_TRUE(list.Update({.MouseX = 5, .MouseY = 40, .WheelY = -1}));
+  EXPECT_EQ(list.HoveredIndex(), 4);
+  EXPECT_TRUE(list.Update(PressAt(5, 40)));
+  EXPECT_TRUE(list.Update({.Keys = {Key::Down, Key::End, Key::Down}}));
+  EXPECT_EQ(list.HoveredIndex(), NoRow);
+  EXPECT_EQ(list.Selected, 9);
+  EXPECT_THAT(reported, ElementsAre(4, 5, 9));
+}
+
+TEST(SelectableList, ScrollsBackToItsSelectionWhenTheCountChanges) {
+  SelectableList list{.Rect = {0, 10, 100, 110}, .ItemCount = 100};
+  const auto offsetAfter = [&](int count) {
+    list.Update({});
+    list.SetScrollOffset(500);
+    list.SetItemCount(count);
+    list.Update({});
+    return list.ScrollOffset();
+  };
+  EXPECT_EQ(offsetAfter(100), 500);
+  EXPECT_EQ(offsetAfter(99), 0);
+  list.SetSelectedIndex(5);
+  EXPECT_EQ(offsetAfter(98), 120);
+  EXPECT_EQ(offsetAfter(3), 0);
+  EXPECT_EQ(list.Selected, 2);
+}
+
+// Gives a new widget the inputs, the last of which must run the callback that destroys it.
+template <class Widget>
+void expectToSurvive(Widget prototype, auto callback, std::initializer_list<Input> inputs, const auto&... more) {
+  auto widget = std::make_unique<Widget>(std::move(prototype));
+  std::string log;
+  (*widget).*callback = [&, captured = std::string(40, 'x')](const auto&... arguments) {
+    widget.reset();
+    log = captured + testing::PrintToString(std::tuple(arguments...));
+  };
+  for (const Input& input : inputs) widget->Update(input, more...);
+  EXPECT_THAT(log, testing::StartsWith("xxxx"));
+}
+
+TEST(Widgets, MayBeDestroyedByTheirCallbacks) {
+  const Input press = PressAt(20, 20), release = ReleaseAt(20, 20);
+  expectToSurvive(Button{.Rect = Box}, &Button::OnClick, {press, release});
+  expectToSurvive(Toggle{.Rect = Box}, &Toggle::OnChange, {press, release});
+  expectToSurvive(ComboBox{.Rect = Box, .Options = {{"a", "A"}}}, &ComboBox::OnChange, {press, PressAt(20, 50)});
+  expectToSurvive(SelectableList{.Rect = Box, .ItemCount = 3}, &SelectableList::OnSelect,
+                  {{.Keys = {Key::Down, Key::End}}});
+  expectToSurvive(TextField{.Rect = Box}, &TextField::OnChange, {press, {.Chars = U"ab"}}, SharedTheme());
+}
+
+}  // namespace
+}  // namespace velqor::ui::widgets
