@@ -16,3 +16,16 @@ block()
 endblock()
 
 add_custom_target(artwork DEPENDS ${VELQOR_ICON})
+
+# velqor_add_icon(<program>)
+#
+# Gives a test program the launcher's icon, so that it can serve as a real executable that has one.
+function(velqor_add_icon program)
+  if(WIN32)
+    set(resources ${CMAKE_CURRENT_BINARY_DIR}/generated/${program}_icon.rc)
+    file(CONFIGURE OUTPUT ${resources} CONTENT "1 ICON \"${VELQOR_ICON}\"\n")
+    set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS ${VELQOR_ICON})
+    target_sources(${program} PRIVATE ${resources})
+    add_dependencies(${program} artwork)
+  endif()
+endfunction()

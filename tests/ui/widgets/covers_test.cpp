@@ -1,11 +1,11 @@
 #include "ui/widgets/covers.h"
 
+#include "base/path/path.h"
 #include "support/images/images.h"
+#include "support/locations.h"
 #include "support/matchers.h"
-#include "support/modules.h"
 #include "support/temp_dir.h"
 #include "ui/branding/artwork.h"
-#include "ui/branding/executable_avatar.h"
 #include "ui/widgets/palette.h"
 
 namespace velqor::ui::widgets {
@@ -53,8 +53,8 @@ TEST_F(Covers, FallBackOnTheGamesIconAndThenOnItsAvatar) {
   EXPECT_EQ(avatar("drosk", ""), branding::BuiltinAvatar("builtin:velqor", 256));
   EXPECT_EQ(avatar("orvik", ""), builtin);
 
-  launcher.Write("ORVIK/orvik.exe", support::Fixture("orvik.exe"));
-  const engine::Image icon = branding::ExecutableAvatar(launcher / "ORVIK", "orvik", 256).value();
+  launcher.Write("ORVIK/orvik.exe", support::ReadFile(path::Join(support::BuildDir, "bin", "widgets_test.exe")));
+  const engine::Image icon = branding::Icon(256);
   EXPECT_EQ(avatar("orvik", ""), icon);
   EXPECT_EQ(avatar("orvik", " ORVIK "), icon);
   EXPECT_EQ(avatar("orvik", "elsewhere"), builtin);

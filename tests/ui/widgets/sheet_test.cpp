@@ -53,7 +53,7 @@ class Sheet : public testing::Test {
 
   static constexpr int Gap = 12;
   const theme::Theme& theme_ = SharedTheme();
-  engine::Image sheet_{{900, 650}};
+  engine::Image sheet_{{892, 562}};
   Rect next_;
 };
 
