@@ -172,9 +172,13 @@ TEST(FrameLoop, ASmallWindowShowsThePictureScaledDown) {
 }
 
 UINT WINAPI scaledDisplay(HWND) { return 144; }
+BOOL WINAPI unscaledFrame(RECT* rect, DWORD style, BOOL menu, DWORD, UINT) {
+  return AdjustWindowRect(rect, style, menu);
+}
 
 TEST(FrameLoop, AScaledDisplayGetsALargerWindowOfTheSameLogicalSize) {
-  const support::ImportHook hook("GetDpiForWindow", scaledDisplay);
+  const support::ImportHook display("GetDpiForWindow", scaledDisplay);
+  const support::ImportHook frame("AdjustWindowRectExForDpi", unscaledFrame);
   Script script;
   script.Step([] { click({300, 150}); }, {"down 200,100", "up 200,100"});
   script.Step([] { EXPECT_EQ(shownAt(599, 449), Amber); });

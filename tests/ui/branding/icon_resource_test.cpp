@@ -70,7 +70,7 @@ TEST(IconResource, PicksTheLargestImageThatDecodes) {
 TEST(IconResource, FailsWithoutAUsableImage) {
   EXPECT_THAT(chosen({{16, "junk"}}), FailsWith("icon group contains no decodable images"));
   EXPECT_THAT(chosen(std::vector<IconEntry>(65, {1, png(1, 1)})), FailsWith("invalid icon group entries"));
-  EXPECT_THAT(ExtractExecutableIcon(io::MemorySource(programWith(directory(5000)))),
+  EXPECT_THAT(ExtractExecutableIcon(io::MemorySource(programWith(directory(5000) + std::string(5000 * 8, 0)))),
               FailsWith("find icon group: invalid resource entry count"));
 }
 
