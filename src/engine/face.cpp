@@ -7,6 +7,9 @@
 namespace velqor::engine {
 namespace {
 
+// All characters without a glyph share this entry, so no text makes the cache larger than the fonts.
+constexpr char32_t Missing = 0xFFFFFFFF;
+
 // Font units as a length at `size`, rounded half away from zero.
 Fixed scaled(int units, int size, int em) {
   const Fixed product = units * ToFixed(size);
@@ -37,13 +40,12 @@ Face::Pen Face::After(Pen pen, std::string_view text) const {
 }
 
 const Face::Glyph& Face::load(char32_t code) const {
-  const auto [entry, isNew] = glyphs_.try_emplace(code);
-  Glyph& glyph = entry->second;
-  if (!isNew) return glyph;
+  if (const auto known = glyphs_.find(code); known != glyphs_.end()) return known->second;
 
-  glyph.Source = fallback_ && font_->GlyphIndex(code) == 0 ? fallback_.get() : font_.get();
-  glyph.Index = glyph.Source->GlyphIndex(code);
-  glyph.Advance = scaled(glyph.Source->Advance(glyph.Index), size_, glyph.Source->Measures().Em);
+  const Font& source = fallback_ && font_->GlyphIndex(code) == 0 ? *fallback_ : *font_;
+  const int index = source.GlyphIndex(code);
+  const Fixed advance = scaled(source.Advance(index), size_, source.Measures().Em);
+  const Glyph& glyph = glyphs_.try_emplace(index != 0 ? code : Missing, Glyph{&source, index, advance}).first->second;
   if (code < CommonCodes) common_[code] = &glyph;
   return glyph;
 }

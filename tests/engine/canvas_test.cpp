@@ -112,6 +112,16 @@ TEST(Canvas, AScaledPictureFollowsChangesToItsImage) {
   EXPECT_EQ(screen.At(0, 25), Blue);
 }
 
+TEST(Image, ScalesBetweenExtremeShapes) {
+  constexpr Size Shapes[] = {{1, 1}, {4096, 1}, {3, 4096}, {256, 256}};
+  for (const Size from : Shapes) {
+    for (const Size to : {Size{1, 1}, Size{36, 1}, Size{256, 256}}) {
+      EXPECT_EQ(SolidImage(from, Red).Scaled(to, Filter::CatmullRom), SolidImage(to, Red));
+      EXPECT_EQ(SolidImage(from, Red).Scaled(to, Filter::Linear), SolidImage(to, Red));
+    }
+  }
+}
+
 TEST(Image, ScalingLeavesNoFringeAroundTransparentParts) {
   Image image({8, 8});
   Canvas(image).FillRect({0, 0, 4, 8}, Red);
