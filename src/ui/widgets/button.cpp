@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "toolkit/trellix/controls.h"
 #include "toolkit/widgora/button.h"
 #include "ui/widgets/drawing.h"
 
