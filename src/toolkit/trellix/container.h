@@ -61,13 +61,11 @@ class Container : public Placeable<Container, BaseElement> {
   std::vector<std::shared_ptr<Element>> children_;
 };
 
-// Drops the first pointer to `element` from a list of children, and says whether there was one.
+// Drops the first pointer to `element` from a list of children, if there is one.
 template <class T>
-bool RemoveFirst(std::vector<std::shared_ptr<T>>& children, const Element& element) {
+void RemoveFirst(std::vector<std::shared_ptr<T>>& children, const Element& element) {
   const auto found = std::ranges::find_if(children, [&](const auto& child) { return child.get() == &element; });
-  if (found == children.end()) return false;
-  children.erase(found);
-  return true;
+  if (found != children.end()) children.erase(found);
 }
 
 }  // namespace velqor::trellix
