@@ -69,18 +69,18 @@ Status Start(const cancel::Context& context, updater::Service* service, const up
   const PinnedFolders folders = TRY(pinParent(executable));
   const security::Event gate = TRY(installGate(folders.front(), user, GateMode::Create));
   files::File running = TRY(openPlain(executable));
-  const Offer offer{.Release = release, .OldSHA256 = TRY(verifiedOld(running))};
+  const std::string approvedSHA256 = TRY(verifiedOld(running));
 
   // Each file is verified once it is pinned: from then on it cannot change.
   Staged stage(TRY(privateStage(folders.front().Path(), user)));
   Staged build(TRY(download(context, *service, release, progress, stage.Path())));
   TRY(updater::VerifyLauncherUpdate(build.Path(), release), "verify launcher download");
   Staged recovery(TRY(makeRecoveryCopy(running, stage.Path())));
-  TRY(bindOld(recovery.File(), offer.OldSHA256));
+  TRY(bindOld(recovery.File(), approvedSHA256));
   recovery.Keep();
   stage.Keep();
 
-  TRY(handoff(context, recovery.Path(), offer, [&] { return gate.Set(); }),
+  TRY(handoff(context, recovery.Path(), {release, approvedSHA256}, [&] { return gate.Set(); }),
       "handoff not completed; original launcher unchanged, recovery copy: {}", recovery.Path());
   build.Keep();
   return {};

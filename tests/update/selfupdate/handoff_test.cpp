@@ -11,6 +11,7 @@
 #include "support/ordinary_user.h"
 #include "support/signing.h"
 #include "support/temp_dir.h"
+#include "update/selfupdate/builds.h"
 #include "update/selfupdate/selfupdate.h"
 
 namespace velqor::selfupdate {
@@ -99,6 +100,7 @@ TEST_F(Update, RefusesAnElevatedProcess) {
   EXPECT_EQ(installation(), "no stage, Launcher.EXE=old");
 }
 
+// It is Wine that loses it.
 TEST_F(Update, RefusesAStagingFolderThatLostItsProtection) {
   WriteFile(executable_, SignLauncher(image("unshimmed"), "1.0.0"));
   EXPECT_THAT(run()["launcher"], AllOf(StartsWith("invalid launcher staging permissions on "),
@@ -150,6 +152,11 @@ TEST_F(Update, TheLauncherReportsWhyTheHelperRefused) {
   EXPECT_EQ(installation(), "stage, previous.exe=old, Launcher.EXE=old");
 }
 
+TEST_F(Update, TheHelperReplacesNothingButTheLauncherBesideIt) {
+  const std::string error = run("another parent")["launcher"];
+  EXPECT_THAT(error, EndsWith(R"("helper must be staged directly beside its parent launcher")"));
+}
+
 TEST_F(Update, ASilentHelperIsKilled) {
   const Tree said = run("silent helper");
   EXPECT_EQ(said, (Tree{{"launcher", handoffFailure("context canceled")}}));
@@ -165,6 +172,12 @@ TEST_F(Update, NothingIsSwappedWithoutTheCommit) {
 TEST_F(Update, NothingIsSwappedAfterACrash) {
   const std::string error = run("crashes on exit")["helper"];
   EXPECT_EQ(error, "original launcher did not close normally; update not installed" + recoveryNote());
+  EXPECT_EQ(installation(), "stage, previous.exe=old, release.exe=new, Launcher.EXE=old");
+}
+
+TEST_F(Update, NothingIsSwappedUnderARunningLauncher) {
+  const std::string error = run("never exits")["helper"];
+  EXPECT_EQ(error, "original launcher did not close in time; update not installed" + recoveryNote());
   EXPECT_EQ(installation(), "stage, previous.exe=old, release.exe=new, Launcher.EXE=old");
 }
 
@@ -219,6 +232,15 @@ TEST(Helper, AcceptsOnlyACommit) {
   EXPECT_THAT(accept(launcher), Succeeds());
   EXPECT_THAT(accept(launcher), FailsWith("launcher did not commit the update"));
   EXPECT_THAT(process::Peek(output.ReadEnd, 100), Gives("\"ready\"\n\"accepted\"\n\"ready\"\n"));
+}
+
+TEST(BindOld, AnotherSignedBuildOfThisVersionIsNotTheApprovedOne) {
+  const TempDir dir;
+  const auto build = [&](std::string_view channel) {
+    return Must(files::File::Open(dir.Write(channel, SignLauncher(image("old"), version::LauncherVersion(), channel))));
+  };
+  const std::string approved = Must(verifiedOld(build("stable")));
+  EXPECT_THAT(bindOld(build("beta"), approved), FailsWith("launcher does not match the approved installed SHA-256"));
 }
 
 TEST(HandleCommand, TakesOnlyItsOwnFlag) {

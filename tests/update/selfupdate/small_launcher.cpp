@@ -59,6 +59,22 @@ BOOL WINAPI replaceHalfway(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD, voi
   return FALSE;
 }
 
+BOOL WINAPI nameAnotherParent(HANDLE, DWORD, LPWSTR path, DWORD* length) {
+  *length = wcslen(wcscpy(path, LR"(C:\windows\notepad.exe)"));
+  return TRUE;
+}
+
+DWORD WINAPI waitBriefly(HANDLE object, DWORD timeout) {
+  return WaitForSingleObjectEx(object, timeout == INFINITE ? timeout : std::min<DWORD>(timeout, 200), FALSE);
+}
+
+void outliveHelper() {
+  for (const process::Entry& entry : Must(process::List())) {
+    if (entry.ExeName != "previous.exe") continue;
+    if (const auto helper = process::Process::Open(entry.ID)) Ignore(helper->Wait(std::chrono::minutes(1)));
+  }
+}
+
 void tamperWithDownload(const updater::Progress& progress) {
   if (progress.Message != "Download complete" || !faulty("changed on disk")) return;
   const std::string home = path::Dir(Must(os::ExecutablePath()));
@@ -89,17 +105,27 @@ int runRestarted() {
   return 0;
 }
 
-int run(const std::vector<std::string>& arguments) {
-  if (arguments.at(0) == HelperFlag && faulty("silent helper")) {
+void impairHelper() {
+  const auto replaceOn = [](std::string_view fault, std::string_view function, auto* replacement) {
+    if (faulty(fault)) support::ReplaceImport(function, reinterpret_cast<void*>(replacement));
+  };
+  replaceOn("half a swap", "ReplaceFileW", replaceHalfway);
+  replaceOn("another parent", "QueryFullProcessImageNameW", nameAnotherParent);
+  replaceOn("never exits", "WaitForSingleObject", waitBriefly);
+  if (faulty("silent helper")) {
     SetEvent(helperIsSilent());
     Sleep(INFINITE);
   }
-  std::optional<ImportHook<decltype(ReplaceFileW)>> swapHook;
-  if (faulty("half a swap")) swapHook.emplace("ReplaceFileW", replaceHalfway);
+}
 
+int run(const std::vector<std::string>& arguments) {
+  os::RestrictDLLSearch();
+  if (arguments.at(0) == HelperFlag) impairHelper();
   if (const auto outcome = HandleCommand(arguments)) return finish("helper", *outcome);
   if (arguments[0] == ReportRestartFlag) return runRestarted();
+
   const int code = finish("launcher", update(arguments[0]));
+  if (faulty("never exits")) outliveHelper();
   return faulty("crashes on exit") ? 3 : code;
 }
 

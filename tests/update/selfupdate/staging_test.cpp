@@ -1,5 +1,10 @@
 #include "update/selfupdate/staging.h"
 
+#include <windows.h>
+// It needs the declarations above.
+#include <winternl.h>
+
+#include "support/import_hook.h"
 #include "support/matchers.h"
 #include "support/temp_dir.h"
 
@@ -26,6 +31,23 @@ TEST(Staging, OnlyThePrivateDescriptorPasses) {
       {"O:{0}D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;{0})(A;;FR;;;WD)", "not the private protected staging DACL"},
   };
   for (const auto& [sddl, error] : cases) EXPECT_THAT(check(sddl), FailsWith(error)) << sddl;
+}
+
+SECURITY_DESCRIPTOR_CONTROL requestedControl = 0;
+
+NTSTATUS NTAPI noteAndRefuse(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES* object, IO_STATUS_BLOCK*, LARGE_INTEGER*, ULONG,
+                             ULONG, ULONG, ULONG, void*, ULONG) {
+  DWORD revision = 0;
+  GetSecurityDescriptorControl(object->SecurityDescriptor, &requestedControl, &revision);
+  return static_cast<NTSTATUS>(STATUS_NO_MEMORY);
+}
+
+// Wine forgets this bit and the shim invents it, so only the request can show that the product asks for it.
+TEST(Staging, IsProtectedFromItsFirstMoment) {
+  const ImportHook hook("NtCreateFile", noteAndRefuse);
+  EXPECT_THAT(privateStage(R"(C:\Games)", me()),
+              FailsWith(testing::StartsWith("create private launcher staging directory: ")));
+  EXPECT_TRUE(requestedControl & SE_DACL_PROTECTED);
 }
 
 TEST(Staging, AnOrdinaryFolderIsNoStage) {
