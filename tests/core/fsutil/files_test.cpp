@@ -10,6 +10,7 @@
 #include "core/fsutil/paths.h"
 #include "core/fsutil/temporary.h"
 #include "platform/files/files.h"
+#include "support/file_faults.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
 #include "support/temp_dir.h"
@@ -26,11 +27,6 @@ class Files : public testing::Test {
 
   const TempDir dir;
 };
-
-BOOL WINAPI failToFlush(HANDLE) {
-  SetLastError(ERROR_DISK_FULL);
-  return FALSE;
-}
 
 // As if each folder were a drive of its own.
 BOOL WINAPI moveOnlyWithinFolder(LPCWSTR from, LPCWSTR to, DWORD) {
@@ -69,14 +65,24 @@ TEST_F(Files, OneOfSeveralCreatorsWins) {
   EXPECT_EQ(tree(), (Tree{{"a", "key"}}));
 }
 
-TEST_F(Files, AFailedWriteLeavesTheTargetAndNothingElse) {
-  const std::string target = dir.Write("target", "old");
+TEST_F(Files, AWriteThatFailsAtAnyStepLeavesTheTargetAndNothingElse) {
+  const std::string target = dir / "target";
   const std::string source = dir.Write("source", "new");
-  const Tree before = tree();
-  const ImportHook hook("FlushFileBuffers", failToFlush);
-  EXPECT_THAT(AtomicWriteFile(target, "new"), FailsWith(StartsWith("sync ")));
-  EXPECT_THAT(CopyFile(target, source), FailsWith(StartsWith("sync ")));
-  EXPECT_EQ(tree(), before);
+  const std::function<Status()> writes[]{[&] { return AtomicWriteFile(target, "new"); },
+                                         [&] { return CopyFile(target, source); }};
+  for (const auto& write : writes) {
+    for (int step = 1, steps = 1; step <= steps; ++step) {
+      WriteFile(target, "old");
+      const Status written = [&] {
+        const FileFaults faults([&](const FileOperation& operation) {
+          steps = std::max(steps, operation.Number + 1);
+          return operation.Number == step;
+        });
+        return write();
+      }();
+      EXPECT_EQ(tree(), (Tree{{"source", "new"}, {"target", written ? "new" : "old"}})) << "at step " << step;
+    }
+  }
 }
 
 TEST_F(Files, CopiesContentAndWriteProtection) {

@@ -4,7 +4,7 @@
 #include "core/patches/index.h"
 #include "core/patches/manager.h"
 #include "platform/files/native.h"
-#include "support/import_hook.h"
+#include "support/file_faults.h"
 #include "support/matchers.h"
 #include "support/modules.h"
 #include "support/temp_dir.h"
@@ -72,7 +72,8 @@ TEST_F(Scan, DescribesAModuleByItsRecord) {
 TEST_F(Scan, NamesOtherFilesAfterThemselvesAndSortsByName) {
   for (const char* name : {"my_cool-PATCH.final.qvp", "___.qvp", "Corvana.Parameters.qvp", "über.qvp"}) add(name);
   add("z.qvp", MakeModule({.ID = "\x01\x7F\xFF", .Name = "alpha", .ABI = 1}));
-  add("long.qvp", MakeModule({.ID = " \x01 " + std::string(126, 'x') + "äö", .Name = "", .ABI = 1}));
+  add("long.qvp");
+  add("long.qvp.json", R"({"id": " \u0001 )" + std::string(126, 'x') + R"(äö"})");
 
   EXPECT_THAT(scanned(&Patch::Name),
               ElementsAre("___", "alpha", "Corvana Parameters", "Long", "My Cool Patch Final", "Über"));
@@ -154,30 +155,19 @@ TEST_F(Scan, WarnsAndGoesOn) {
   EXPECT_THAT(ReadFile(game / "log"), testing::EndsWith("[WARN] load patch index: unsupported patch index schema\n"));
 }
 
-// Counts the calls of a Windows function.
-template <class Value, class... Args>
-struct Counter {
-  static Value WINAPI call(Args... args) {
-    ++calls;
-    return original(args...);
-  }
-  Counter(const char* name, Value(WINAPI*)(Args...)) : hook(name, call) { original = hook.Original(); }
-
-  static inline int calls = 0;
-  static inline decltype(&call) original;
-  ImportHook<std::remove_pointer_t<decltype(&call)>> hook;
-};
-
 TEST_F(Scan, OpensEachModuleOnceAndReadsLittleOfIt) {
   constexpr int Modules = 50;
   for (int i = 0; i < Modules; ++i) {
     add(fmt::format("{}.qvp", i), MakeModule({.ID = std::to_string(i)}) + std::string(100'000, 'x'));
   }
-  const Counter opens("CreateFileW", CreateFileW);
-  const Counter reads("ReadFile", ::ReadFile);
+  std::map<std::string_view, int> calls;
+  const FileFaults counter([&](const FileOperation& operation) {
+    ++calls[operation.Function];
+    return false;
+  });
   EXPECT_EQ(scan().Patches.size(), size_t{Modules});
-  EXPECT_EQ(opens.calls, Modules + 1);  // and the index
-  EXPECT_LE(reads.calls, 2 * Modules);
+  EXPECT_EQ(calls["CreateFileW"], Modules + 1);  // and the index
+  EXPECT_LE(calls["ReadFile"], 2 * Modules);
 }
 
 }  // namespace
