@@ -14,6 +14,8 @@
 
 namespace velqor::app {
 
+inline constexpr std::string_view ProductName = "Velqor Launcher";
+
 // A question to put to the user before a change is forced.
 struct Confirmation {
   std::string Title;

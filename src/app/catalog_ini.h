@@ -24,6 +24,9 @@ struct CatalogINI {
 
   // The installed file's bytes; io::ErrNotExist when there is none.
   Result<std::string> ReadInstalled() const;
+
+  // Only writes the file: see App::InstallCatalogINI.
+  Result<std::string> Install(bool replace) const;
 };
 
 using INIResult = Result<CatalogINI>;

@@ -1,7 +1,6 @@
 #include "app/dependencies.h"
 
 #include <algorithm>
-#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -10,6 +9,11 @@
 
 namespace velqor::app {
 namespace {
+
+void fillBounds(Dependency& reference, const Dependency& other) {
+  if (reference.MinVersion.empty()) reference.MinVersion = other.MinVersion;
+  if (reference.MaxVersion.empty()) reference.MaxVersion = other.MaxVersion;
+}
 
 DependencyState presenceOf(const PatchView& row) {
   if (!row.Installed) return DependencyState::Missing;
@@ -71,7 +75,7 @@ std::optional<Dependency> directReference(const PatchView& row, size_t target) {
   for (const Dependency& reference : row.Dependencies) {
     if (reference.Row != target) continue;
     if (!merged) merged = reference;
-    FillBounds(*merged, reference);
+    fillBounds(*merged, reference);
     merged->Required |= reference.Required;
     merged->After |= reference.After;
   }
@@ -115,9 +119,34 @@ void pointAt(Dependency& reference, const PatchList& rows, size_t position, Depe
 
 }  // namespace
 
-void FillBounds(Dependency& reference, const Dependency& other) {
-  if (reference.MinVersion.empty()) reference.MinVersion = other.MinVersion;
-  if (reference.MaxVersion.empty()) reference.MaxVersion = other.MaxVersion;
+std::vector<Dependency> DependencyRefs(std::span<const manifest::Dependency> declared) {
+  std::vector<Dependency> references;
+  references.reserve(declared.size());
+  for (const manifest::Dependency& dependency : declared) {
+    references.push_back({.ID = manifest::CanonicalPatchID(dependency.ID),
+                          .MinVersion = dependency.MinVersion,
+                          .MaxVersion = dependency.MaxVersion,
+                          .Required = dependency.Required,
+                          .After = dependency.After});
+  }
+  return references;
+}
+
+std::vector<Dependency> ConflictRefs(std::span<const std::string> ids) {
+  std::vector<Dependency> references;
+  references.reserve(ids.size());
+  for (const std::string& id : ids) references.push_back({.ID = manifest::CanonicalPatchID(id), .Required = true});
+  return references;
+}
+
+void MergeRefs(std::vector<Dependency>& base, std::span<const Dependency> extra) {
+  std::unordered_map<std::string, size_t> positions;
+  for (size_t position = 0; position < base.size(); ++position) positions[text::Lower(base[position].ID)] = position;
+  for (const Dependency& reference : extra) {
+    const auto [known, added] = positions.try_emplace(text::Lower(reference.ID), base.size());
+    if (added) base.push_back(reference);
+    fillBounds(base[known->second], reference);
+  }
 }
 
 void ResolveReferences(PatchList& rows) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "app/patch_view.h"
@@ -9,8 +11,12 @@
 // current.
 namespace velqor::app {
 
-// Gives `reference` those version bounds of `other` that it lacks.
-void FillBounds(Dependency& reference, const Dependency& other);
+// References that are still to be resolved, in the declared order.
+std::vector<Dependency> DependencyRefs(std::span<const manifest::Dependency> declared);
+std::vector<Dependency> ConflictRefs(std::span<const std::string> ids);
+
+// Appends the extra references to patches that `base` does not name yet. The others only fill in missing bounds.
+void MergeRefs(std::vector<Dependency>& base, std::span<const Dependency> extra);
 
 // Gives every row's dependencies and conflicts the name, the state and the position of the row that they refer to.
 void ResolveReferences(PatchList& rows);

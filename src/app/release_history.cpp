@@ -12,7 +12,8 @@ ReleaseHistory::ReleaseHistory(std::string version, std::shared_ptr<const Change
 ReleaseHistory::Changelog ReleaseHistory::Entries() const {
   if (!version_) return {};
   Changelog entries = changelog_ ? *changelog_ : Changelog{};
-  const bool beginsWithCurrent = !entries.empty() && manifest::Compare(entries.front().Version, *version_) == 0;
+  const bool beginsWithCurrent =
+      !entries.empty() && manifest::Compare(entries.front().Version, *version_).value_or(1) == 0;
   if (!beginsWithCurrent) entries.emplace(entries.begin());
   entries.front().Version = *version_;
   return entries;

@@ -1,0 +1,89 @@
+#include "app/app.h"
+
+#include <utility>
+
+#include "app/detection.h"
+#include "app/game_process.h"
+#include "app/scans.h"
+#include "app/update_check.h"
+#include "core/version/version.h"
+#include "platform/files/files.h"
+
+namespace velqor::app {
+namespace {
+
+// Nobody has seen the state yet, so the revision stays as it is.
+void greet(State& state, MessageKind kind, std::string message) {
+  state.Message = std::move(message);
+  state.MessageKind = kind;
+}
+
+void adoptConfig(Runtime& runtime, State& state, config::Loaded loaded) {
+  state.Config = std::move(loaded.Value);
+  if (!loaded.Outcome) {
+    const Error& error = loaded.Outcome.error();
+    state.ConfigFileUnread = true;
+    greet(state, MessageKind::Error, "Configuration could not be loaded; defaults are in use: " + error.Text());
+    runtime.Log->Error("load config: {}", error);
+  }
+  if (!files::Stat(runtime.Paths.ConfigFile).Is(io::ErrNotExist)) return;
+  if (const Status saved = config::Save(runtime.Paths.ConfigFile, state.Config); !saved) {
+    runtime.Log->Warn("write default config: {}", saved.error());
+  }
+}
+
+void startUp(Runtime& runtime, State& state) {
+  DetectGame(runtime, state);
+  runtime.Updater.MigrateLegacyCaches();
+  LoadCachedCatalog(runtime, state);
+  RebuildRows(runtime, state);
+
+  runtime.Workers.Start([&runtime] { MonitorGame(runtime); });
+  if (state.GameFound()) greet(state, MessageKind::Info, std::string(ScanningMessage));
+  StartScan(runtime, state);
+  CheckUpdatesOnStartup(runtime, state);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<App>> App::Open(std::string_view launcherDir) {
+  const config::Paths paths = config::NewPaths(TRY(files::Abs(launcherDir)));
+  TRY(paths.Ensure(), "create launcher directories");
+  config::Loaded loaded = config::Load(paths.ConfigFile);
+  const logging::Opened log = logging::New(config::ResolveLogPath(paths.LauncherDir, loaded.Value));
+  log.Log->Info("starting {} {} (windows/386)", ProductName, version::LauncherVersion());
+
+  auto runtime = std::make_unique<Runtime>(paths, log.Log);
+  const auto state = runtime->State.Write();
+  adoptConfig(*runtime, *state, std::move(loaded));
+  if (!log.Outcome) greet(*state, MessageKind::Error, "Cannot open log file: " + log.Outcome.error().Text());
+  startUp(*runtime, *state);
+  return std::unique_ptr<App>(new App(std::move(runtime)));
+}
+
+App::App(std::unique_ptr<Runtime> runtime) : runtime_(std::move(runtime)) {}
+
+App::~App() { Close(); }
+
+void App::Close() {
+  runtime_->Root.Cancel();
+  runtime_->Workers.Join();
+  runtime_->Log->Info("shutdown");  // dropped once the log is closed
+  Ignore(runtime_->Log->Close());
+}
+
+const std::string& App::LauncherDir() const { return runtime_->Paths.LauncherDir; }
+
+const config::Paths& App::Paths() const { return runtime_->Paths; }
+
+std::string App::LogPath() const { return runtime_->Log->Path(); }
+
+Snapshot App::Snapshot() const { return runtime_->State.Read()->Snapshot(); }
+
+uint64_t App::Revision() const { return runtime_->State.Read()->Revision; }
+
+calendar::Time App::CheckCachedAt() const { return runtime_->State.Read()->Catalog.Fetched; }
+
+void App::Notify(std::string message, MessageKind kind) { runtime_->State.Write()->Say(kind, std::move(message)); }
+
+}  // namespace velqor::app

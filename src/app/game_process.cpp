@@ -1,0 +1,97 @@
+#include "app/game_process.h"
+
+#include <chrono>
+#include <utility>
+
+#include "app/app.h"
+#include "app/tasks.h"
+#include "base/text/text.h"
+#include "core/game/launch.h"
+
+namespace velqor::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::seconds MonitorPeriod{1};
+
+// For this long after its launch the game counts as running, even when no process is seen.
+constexpr std::chrono::seconds LaunchGracePeriod{4};
+
+void markRunning(Runtime& runtime) {
+  const auto state = runtime.State.Write();
+  if (!std::exchange(state->GameRunning, true)) state->Bump();
+}
+
+// What the monitor knew before it looked.
+struct Watch {
+  game::Info Game;
+  std::shared_ptr<patches::Manager> Manager;
+  std::optional<Clock::time_point> LaunchedAt;
+  bool WasRunning = false;
+};
+
+Watch watchOf(const State& state) { return {state.Game, state.Manager, state.LaunchedAt, state.GameRunning}; }
+
+void applyProbe(State& state, const Watch& watch, const Result<bool>& seen) {
+  // An older look must not undo a launch, nor speak for another game.
+  if (state.Manager != watch.Manager || state.LaunchedAt != watch.LaunchedAt) return;
+  const bool starting = watch.LaunchedAt && Clock::now() - *watch.LaunchedAt < LaunchGracePeriod;
+  const bool running = seen && (*seen || starting);
+  const std::string error = seen ? "" : seen.error().Text();
+  if (running == state.GameRunning && error == state.GameError) return;
+
+  state.GameRunning = running;
+  state.GameError = error;
+  state.Bump();
+  if (watch.WasRunning && !running) state.Say(MessageKind::Info, "Game has exited.");
+}
+
+Result<game::Info> launchableGame(const State& state) {
+  if (!state.GameFound()) return Errorf("{}: configure the game path in Settings", game::ErrInstallationNotFound);
+  if (state.GameRunning) return game::ErrGameRunning;
+  if (state.Task.Mutating) return ErrWaitForTask;
+  return state.Game;
+}
+
+}  // namespace
+
+patches::GameRunningProbe ProbeFor(game::Info game) {
+  return [game = std::move(game)] { return game::IsRunningInfo(game); };
+}
+
+Status RequireGameStopped(Runtime& runtime, const game::Info& game) {
+  Status stopped = patches::CheckGameStopped(ProbeFor(game));
+  if (stopped.Is(patches::ErrPatchesLocked)) markRunning(runtime);
+  return stopped;
+}
+
+void MonitorGame(Runtime& runtime) {
+  while (runtime.Root.Get().Sleep(MonitorPeriod)) {
+    const Watch watch = watchOf(*runtime.State.Read());
+    if (!watch.Manager) continue;
+    const auto seen = game::IsRunningInfo(watch.Game);
+    applyProbe(*runtime.State.Write(), watch, seen);
+  }
+}
+
+Status App::LaunchGame() {
+  const std::lock_guard operation(runtime_->Operation);
+  const game::Info game = TRY(launchableGame(*runtime_->State.Read()));
+  const auto processID = game::Launch(game);
+  if (!processID) {
+    if (processID.Is(game::ErrGameRunning)) markRunning(*runtime_);
+    runtime_->Log->Error("launch {}: {}", game.Game, processID.error());
+    Notify("Cannot launch game: " + processID.error().Text(), MessageKind::Error);
+    return processID.error();
+  }
+  runtime_->Log->Info("launched {}: pid={}", game.Game, *processID);
+
+  const auto state = runtime_->State.Write();
+  state->GameRunning = true;
+  state->LaunchedAt = Clock::now();
+  state->Say(MessageKind::Success, fmt::format("{} started (PID {}).", text::Upper(game.Game), *processID));
+  return {};
+}
+
+}  // namespace velqor::app

@@ -1,0 +1,160 @@
+// The tasks that change the game folder from the catalog or from a backup. Each is planned from the state, starts only
+// while the game is stopped, and leaves the work to the update service.
+
+#include <utility>
+
+#include "app/app.h"
+#include "app/game_process.h"
+#include "app/scans.h"
+#include "app/tasks.h"
+#include "base/path/path.h"
+#include "base/text/text.h"
+#include "platform/files/files.h"
+
+namespace velqor::app {
+namespace {
+
+template <class Request>
+struct Plan {
+  game::Info Game;
+  app::Change Change;
+  Request Order;
+};
+
+using InstallPlan = Plan<updater::InstallRequest>;
+using RollbackPlan = Plan<updater::RollbackRequest>;
+using LoaderPlan = Plan<updater::LoaderInstallRequest>;
+
+Status checkGameChangeable(const State& state) {
+  if (state.Task.Active) return ErrTaskRunning;
+  if (!state.GameFound()) return ErrGameNotConfigured;
+  if (state.GameRunning) return patches::ErrPatchesLocked;
+  return {};
+}
+
+// Whatever comes of `change`, the rows end up showing the folder as it is, and no older scan overwrites them.
+template <class Action>
+auto changePatchFiles(Runtime& runtime, Action change) {
+  ++runtime.State.Write()->ScanEpoch;
+  auto outcome = change();
+  RescanNow(runtime);
+  return outcome;
+}
+
+Result<InstallPlan> planInstall(const State& state, std::string_view id) {
+  TRY(checkGameChangeable(state));
+  const manifest::Patch* entry = TRY(state.CatalogEntry(id));
+  const PatchView* row = FindRow(*state.Rows, id);
+  return InstallPlan{state.Game,
+                     {.Label = "Installing " + entry->Name,
+                      .Cancelled = "Installation cancelled; previous files were restored.",
+                      .Failed = "Installation failed",
+                      .LogName = "install " + entry->ID},
+                     {.Manifest = state.Catalog.Manifest,
+                      .Entry = *entry,
+                      .GameDir = state.Game.Dir,
+                      .PatchDir = state.Game.PatchDir,
+                      .LoaderVersion = state.Game.LoaderVersion,
+                      .WasEnabled = !row->Installed || row->Enabled,
+                      .CatalogSource = state.Catalog.Source}};
+}
+
+Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, const InstallPlan& plan) {
+  const auto installed = TRY(changePatchFiles(runtime, [&] { return runtime.Updater.Install(context, plan.Order); }));
+  std::string message = fmt::format("Installed {} {}.", plan.Order.Entry.ID, installed.Version);
+  if (!installed.Warnings.empty()) message += " " + text::Join(installed.Warnings, "; ");
+  return Announce(std::move(message));
+}
+
+Result<RollbackPlan> planRollback(const State& state, const std::string& id) {
+  TRY(checkGameChangeable(state));
+  const PatchView* row = FindRow(*state.Rows, id);
+  if (!row || !row->Installed) return ErrNotInstalled;
+  if (!row->CanRollback) return Errorf("no rollback backup is available");
+  return RollbackPlan{state.Game,
+                      {.Label = "Rolling back " + row->Name,
+                       .Cancelled = "Rollback cancelled.",
+                       .Failed = "Rollback failed",
+                       .LogName = "rollback " + id},
+                      {.GameDir = state.Game.Dir, .PatchDir = state.Game.PatchDir, .PatchID = id}};
+}
+
+Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, const RollbackPlan& plan) {
+  const auto restored = TRY(changePatchFiles(runtime, [&] { return runtime.Updater.Rollback(context, plan.Order); }));
+  const std::string& previous = restored.PreviousVersion;
+  if (previous.empty()) return Announce(fmt::format("Rolled back {}.", plan.Order.PatchID));
+  return Announce(fmt::format("Rolled back {} to {}.", plan.Order.PatchID, previous));
+}
+
+Result<LoaderPlan> planLoaderInstall(const State& state) {
+  TRY(checkGameChangeable(state));
+  if (!state.Catalog.Manifest) return ErrNoCatalog;
+  const manifest::LoaderUpdate* release = OfferedLoader(state.Context());
+  if (!release) return Errorf("loader is not present in the update catalog");
+  return LoaderPlan{state.Game,
+                    {.Label = "Installing Velqor loader",
+                     .Cancelled = "Loader installation cancelled.",
+                     .Failed = "Loader installation failed",
+                     .LogName = "install loader"},
+                    {.Entry = *release,
+                     .GameDir = state.Game.Dir,
+                     .PreviousDLL = state.Game.LoaderDLL,
+                     .CatalogSource = state.Catalog.Source}};
+}
+
+// A DLL of the wanted name that is not our loader belongs to some other tool, and is never replaced.
+Result<std::string> chooseLoaderDLL(const game::Info& game, std::string_view wanted) {
+  if (!wanted.empty() && !game::SupportedLoaderDLL(wanted))
+    return Errorf("unsupported loader DLL {}", text::Quote(wanted));
+  if (wanted.empty()) wanted = game.LoaderDLL.empty() ? game::LoaderDLLNames.front() : game.LoaderDLL;
+  const std::string name(path::Base(wanted));
+  if (text::EqualFold(name, game.LoaderDLL)) return name;
+
+  const auto occupant = files::Stat(path::Join(game.Dir, name));
+  if (occupant.Is(io::ErrNotExist)) return name;
+  TRY(occupant, "check loader DLL {}", text::Quote(name));
+  return Errorf("unknown DLL {} was found in the game folder. Rename or move this DLL, then try again.",
+                text::Quote(name));
+}
+
+Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, const LoaderPlan& plan) {
+  const auto installed = TRY(runtime.Updater.InstallLoader(context, plan.Order));
+  const auto game = TRY(game::InspectFor(plan.Game.Game, plan.Game.Dir));
+  return [&runtime, installed, game](State& state) {
+    state.Game = game;
+    RebuildRows(runtime, state);  // their loader warnings were about the old loader
+    state.Say(MessageKind::Success, fmt::format("Installed Velqor loader {}.", installed.Version));
+  };
+}
+
+template <class Request>
+Status start(Runtime& runtime, Plan<Request> plan) {
+  TRY(RequireGameStopped(runtime, plan.Game));
+  plan.Order.GameRunning = ProbeFor(plan.Game);
+  plan.Order.Progress = TaskProgress(runtime);
+  return StartChange(runtime, *runtime.State.Write(), plan.Change,
+                     [&runtime, plan](const cancel::Context& context) { return carryOut(runtime, context, plan); });
+}
+
+}  // namespace
+
+Status App::InstallPatch(std::string_view id) {
+  const std::lock_guard operation(runtime_->Operation);
+  auto plan = TRY(planInstall(*runtime_->State.Read(), id));
+  return start(*runtime_, std::move(plan));
+}
+
+Status App::RollbackPatch(std::string_view id) {
+  const std::lock_guard operation(runtime_->Operation);
+  auto plan = TRY(planRollback(*runtime_->State.Read(), manifest::CanonicalPatchID(id)));
+  return start(*runtime_, std::move(plan));
+}
+
+Status App::InstallLoaderAs(std::string_view dllName) {
+  const std::lock_guard operation(runtime_->Operation);
+  auto plan = TRY(planLoaderInstall(*runtime_->State.Read()));
+  plan.Order.LoaderDLL = TRY(chooseLoaderDLL(plan.Game, dllName));
+  return start(*runtime_, std::move(plan));
+}
+
+}  // namespace velqor::app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+
+#include "app/snapshot.h"
+#include "core/game/inspect.h"
+#include "core/patches/patch.h"
+
+// What is installed and what the catalog offers, put side by side. Nothing here fails or looks at a disk.
+namespace velqor::app {
+
+// What every row is held against. Rows share their long texts with the catalog, and keep it alive.
+struct RowContext {
+  const config::Config& Config;
+  const game::Info& Game;
+  const std::shared_ptr<const manifest::Manifest>& Catalog;  // null when none is loaded
+};
+
+// A row for every installed patch, and for every other patch of the selected channel. `backupIDs` are in lower case.
+PatchList BuildRows(const RowContext& context, std::span<const patches::Patch> installed,
+                    const std::set<std::string>& backupIDs);
+
+LoaderView BuildLoaderView(const RowContext& context);
+
+// The catalog's loader for the selected channel; null when there is none.
+const manifest::LoaderUpdate* OfferedLoader(const RowContext& context);
+
+std::string_view LoaderININame(const config::Config& config);
+
+}  // namespace velqor::app

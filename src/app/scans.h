@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/runtime.h"
+
+// Keeps the rows in step with the patch folder. Scans run one at a time, and never under the state's lock.
+namespace velqor::app {
+
+// Stays on the message line until the first scan has a count to put in its place.
+inline constexpr std::string_view ScanningMessage = "Scanning patch files...";
+
+void RebuildRows(Runtime& runtime, State& state);
+
+// For when the patch folder has moved: drops its patches, and the result of any scan that is under way.
+void ForgetInstalled(State& state);
+
+// Scans in the background, unless there is no game or a task is changing files.
+void StartScan(Runtime& runtime, State& state);
+
+// Scans on this thread: for a task that has just changed the folder. A failure is only logged.
+void RescanNow(Runtime& runtime);
+
+}  // namespace velqor::app

@@ -1,0 +1,47 @@
+#include "app/state.h"
+
+#include <utility>
+
+namespace velqor::app {
+
+Result<const manifest::Patch*> State::CatalogEntry(std::string_view id) const {
+  if (!Catalog.Manifest) return ErrNoCatalog;
+  const PatchView* row = FindRow(*Rows, id);
+  if (!row || row->CatalogID.empty()) return ErrNotInChannel;
+  const manifest::Patch* entry = Catalog.Manifest->Find(row->CatalogID);
+  if (!entry) return Errorf("patch is not present in the update catalog");
+  return entry;
+}
+
+Snapshot State::Snapshot() const {
+  return {.Config = Config,
+          .Game = {.Found = GameFound(),
+                   .Running = GameRunning,
+                   .Dir = Game.Dir,
+                   .PatchDir = Game.PatchDir,
+                   .ExePath = Game.ExePath,
+                   .LoaderVersion = Game.LoaderVersion,
+                   .LoaderDLL = Game.LoaderDLL,
+                   .RunningError = GameError,
+                   .Warnings = Game.Warnings},
+          .Loader = BuildLoaderView(Context()),
+          .Patches = Rows,
+          .CatalogFetched = Catalog.Fetched,
+          .CatalogCount = Catalog.Manifest ? Catalog.Manifest->Patches.size() : 0,
+          .CheckState = CheckState,
+          .CheckMessage = CheckMessage,
+          .Launcher = Launcher,
+          .RestartPending = RestartPending,
+          .Task = Task,
+          .Message = Message,
+          .MessageKind = MessageKind,
+          .Revision = Revision};
+}
+
+void State::Say(app::MessageKind kind, std::string message) {
+  Message = std::move(message);
+  MessageKind = kind;
+  Bump();
+}
+
+}  // namespace velqor::app

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/rows.h"
+#include "app/snapshot.h"
+#include "base/cancel/context.h"
+#include "core/patches/manager.h"
+#include "update/updater/operations.h"
+
+namespace velqor::app {
+
+inline constexpr NamedError ErrGameNotConfigured{"ORVIK installation is not configured"};  // for either game
+inline constexpr NamedError ErrNoCatalog{"update catalog is not available"};
+inline constexpr NamedError ErrNotInChannel{"patch is not present in the selected update channel"};
+inline constexpr NamedError ErrNotInstalled{"patch is not installed"};
+inline constexpr NamedError ErrNetworkDisabled{"network update checks are disabled in Settings"};
+
+struct LoadedCatalog {
+  std::shared_ptr<const manifest::Manifest> Manifest;  // null while there is none
+  calendar::Time Fetched;
+  updater::CatalogSource Source;
+};
+
+// The patch folder as it was when a scan was asked for. The scan's result counts only while that is still current.
+struct ScanTicket {
+  std::shared_ptr<patches::Manager> Manager;
+  uint64_t Epoch = 0;
+
+  bool operator==(const ScanTicket&) const = default;
+};
+
+// All that can change about the application. A function that takes a State is called with the state's lock held.
+struct State {
+  config::Config Config;
+  bool ConfigFileUnread = false;  // the file failed to load, and has not been saved over since
+
+  game::Info Game;                            // without a game: at most a folder and warnings
+  std::shared_ptr<patches::Manager> Manager;  // null without a game
+  bool GameRunning = false;
+  std::string GameError;
+  std::optional<std::chrono::steady_clock::time_point> LaunchedAt;
+
+  std::vector<patches::Patch> Installed;
+  std::shared_ptr<const PatchList> Rows = std::make_shared<const PatchList>();
+  uint64_t ScanEpoch = 0;  // raised whenever the launcher itself changes patch files or their folder
+  std::optional<ScanTicket> QueuedScan;
+
+  LoadedCatalog Catalog;
+  UpdateCheckState CheckState = UpdateCheckState::Idle;
+  std::string CheckMessage;
+  LauncherUpdate Launcher;
+  bool RestartPending = false;
+
+  TaskState Task;
+  std::optional<cancel::Source> TaskCancel;
+
+  std::string Message;
+  app::MessageKind MessageKind = app::MessageKind::None;
+  uint64_t Revision = 0;
+
+  bool GameFound() const { return Manager != nullptr; }
+  ScanTicket CurrentScan() const { return {Manager, ScanEpoch}; }
+  RowContext Context() const { return {Config, Game, Catalog.Manifest}; }
+
+  // The entry of the selected channel that stands behind a row.
+  Result<const manifest::Patch*> CatalogEntry(std::string_view id) const;
+
+  app::Snapshot Snapshot() const;
+
+  // Every change that a snapshot would show ends with one of these.
+  void Bump() { ++Revision; }
+  void Say(app::MessageKind kind, std::string message);
+};
+
+}  // namespace velqor::app

@@ -1,0 +1,90 @@
+#include "app/tasks.h"
+
+#include <utility>
+
+#include "app/app.h"
+
+namespace velqor::app {
+namespace {
+
+// After a handoff the launcher update stays on as the task, so that nothing else happens before the process ends.
+void finishTask(State& state) {
+  state.TaskCancel.reset();
+  state.Task.Cancellable = false;
+  if (!state.RestartPending) state.Task = {};
+  state.Bump();
+}
+
+Status startTask(Runtime& runtime, State& state, std::string label, bool mutating,
+                 std::function<Conclusion(const cancel::Context&)> work) {
+  if (state.RestartPending) return Errorf("the launcher is restarting");
+  if (state.Task.Active) return ErrTaskRunning;
+  state.Task = {.Active = true,
+                .Mutating = mutating,
+                .Cancellable = true,
+                .Label = std::move(label),
+                .Progress = TaskState::Indeterminate};
+  state.TaskCancel.emplace(runtime.Root.Get());
+  state.Bump();
+
+  runtime.Workers.Start([&runtime, context = state.TaskCancel->Get(), work = std::move(work)] {
+    const Conclusion conclude = work(context);
+    const auto state = runtime.State.Write();
+    if (conclude) conclude(*state);
+    finishTask(*state);
+  });
+  return {};
+}
+
+Conclusion say(MessageKind kind, std::string message) {
+  return [kind, message = std::move(message)](State& state) { state.Say(kind, message); };
+}
+
+Conclusion reportFailure(logging::Logger& log, const Change& change, const Error& error) {
+  if (IsCancellation(error)) return say(MessageKind::Info, std::string(change.Cancelled));
+  log.Error("{}: {}", change.LogName, error);
+  return say(MessageKind::Error, fmt::format("{}: {}", change.Failed, error));
+}
+
+}  // namespace
+
+Conclusion Announce(std::string message) { return say(MessageKind::Success, std::move(message)); }
+
+Status StartQuery(Runtime& runtime, State& state, std::string label,
+                  std::function<Conclusion(const cancel::Context&)> work) {
+  return startTask(runtime, state, std::move(label), /*mutating=*/false, std::move(work));
+}
+
+Status StartChange(Runtime& runtime, State& state, Change change,
+                   std::function<Result<Conclusion>(const cancel::Context&)> work) {
+  return startTask(runtime, state, change.Label, /*mutating=*/true,
+                   [&runtime, change, work = std::move(work)](const cancel::Context& context) {
+                     const auto outcome = work(context);
+                     return outcome ? *outcome : reportFailure(*runtime.Log, change, outcome.error());
+                   });
+}
+
+updater::ProgressFunc TaskProgress(Runtime& runtime) {
+  return [&runtime](const updater::Progress& progress) {
+    const auto state = runtime.State.Write();
+    if (!state->Task.Active) return;
+    state->Task.Stage = progress.Stage;
+    state->Task.Detail = progress.Message;
+    state->Task.Progress = progress.Fraction();
+    state->Bump();
+  };
+}
+
+bool IsCancellation(const Error& error) {
+  return (error.Is(cancel::ErrCanceled) || error.Is(updater::ErrCancelled)) && !error.Is(updater::ErrUndoFailed);
+}
+
+void App::CancelTask() {
+  const auto state = runtime_->State.Write();
+  if (!state->TaskCancel) return;
+  state->TaskCancel->Cancel();
+  state->Task.Detail = "Cancelling...";
+  state->Bump();
+}
+
+}  // namespace velqor::app

@@ -1,0 +1,156 @@
+#include <windows.h>
+
+#include <chrono>
+
+#include "core/patches/probe.h"
+#include "support/app/app_fixture.h"
+#include "support/import_hook.h"
+#include "support/matchers.h"
+
+namespace velqor::app {
+namespace {
+
+using namespace support;
+using namespace testing;
+
+TEST(Installs, RefusalsChangeNothing) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  fixture.Service().PublishModule({"early"}, "orvik", R"({"channel": "beta"})");
+  fixture.Service().PublishModule({"fog"});
+  EXPECT_THAT(fixture.Open().InstallPatch("fog"), FailsWith("update catalog is not available"));
+  EXPECT_THAT(fixture.App().InstallLoader(), FailsWith("update catalog is not available"));
+
+  App& app = fixture.OpenOnline();
+  const uint64_t revision = app.Revision();
+  for (const char* id : {"early", "local", "absent"}) {
+    EXPECT_THAT(app.InstallPatch(id), FailsWith("patch is not present in the selected update channel")) << id;
+  }
+  EXPECT_THAT(app.InstallLoader(), FailsWith("loader is not present in the update catalog"));
+  EXPECT_THAT(app.RollbackPatch("fog"), FailsWith("patch is not installed"));
+  EXPECT_THAT(app.RollbackPatch("local"), FailsWith("no rollback backup is available"));
+  EXPECT_EQ(app.Revision(), revision);
+
+  fixture.Game().StartGame();
+  EXPECT_THAT(app.InstallPatch("fog"), FailsAs(patches::ErrPatchesLocked));
+  EXPECT_TRUE(app.Snapshot().Game.Running);
+  EXPECT_THAT(fixture.Service().Requests(CatalogService::FilesPath), IsEmpty());
+}
+
+TEST(Installs, ADisabledPatchStaysDisabledAndAFailureIsReported) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"fog"}, false);
+  fixture.Service().PublishModule({"fog", "2.0"});
+  fixture.Service().PublishModule({"rain"});
+  App& app = fixture.OpenOnline();
+
+  fixture.Service().Misbehave(CatalogService::FilesPath, Fault::Tamper);
+  const Snapshot failed = fixture.Finish(app.InstallPatch("fog"));
+  EXPECT_THAT(failed.Message, StartsWith("Installation failed: "));
+  EXPECT_EQ(failed.MessageKind, MessageKind::Error);
+
+  fixture.Service().Behave();
+  fixture.Finish(app.InstallPatch("fog"));
+  EXPECT_EQ(fixture.Row("fog").Version, "2.0");
+  EXPECT_FALSE(fixture.Row("fog").Enabled);
+  fixture.Finish(app.InstallPatch("rain"));
+  EXPECT_EQ(fixture.Finish(app.RollbackPatch("rain")).Message, "Rolled back rain.");
+  EXPECT_FALSE(fixture.Row("rain").Installed);
+}
+
+TEST(Installs, AStalledDownloadBlocksChangesButNeitherCancelNorClose) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  fixture.Service().PublishModule({"fog"});
+  App& app = fixture.OpenOnline();
+  fixture.Service().Misbehave(CatalogService::FilesPath, Fault::StallBody);
+  int downloads = 0;
+  const auto startAndStall = [&] {
+    Must(app.InstallPatch("fog"));
+    fixture.Service().WaitForRequest(CatalogService::FilesPath, ++downloads);
+    return app.Snapshot().Task;
+  };
+
+  const TaskState task = startAndStall();
+  EXPECT_EQ(task.Label, "Installing fog");
+  EXPECT_TRUE(task.Mutating && task.Cancellable);
+  EXPECT_THAT(app.InstallPatch("fog"), FailsWith("another operation is already running"));
+  EXPECT_THAT(app.LoadCatalogINI("fog", "fog.ini"), FailsWith("another operation is already running"));
+  EXPECT_THAT(app.InstallCatalogINI({}, true), FailsWith("another operation is already running"));
+  EXPECT_THAT(app.TogglePatch("local", false, true), FailsWith("wait for the current operation to finish"));
+  EXPECT_THAT(app.LaunchGame(), FailsWith("wait for the current operation to finish"));
+  app.CancelTask();
+  const Snapshot cancelled = fixture.Finish({});
+  EXPECT_EQ(cancelled.Message, "Installation cancelled; previous files were restored.");
+  EXPECT_EQ(cancelled.MessageKind, MessageKind::Info);
+
+  startAndStall();
+  const auto before = std::chrono::steady_clock::now();
+  app.Close();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+  EXPECT_FALSE(app.Snapshot().Task.Active);
+}
+
+// Once the first file has landed in the game folder, cancels the task and holds that file so that it cannot be undone.
+struct Saboteur {
+  static BOOL WINAPI Move(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    const BOOL moved = Current->Hook.Original()(from, to, flags);
+    if (!moved || Current->Held || !std::wstring_view(to).contains(L"\\ORVIK\\")) return moved;
+    Current->Held = CreateFileW(to, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    Current->Victim.CancelTask();
+    Current->Interrupted = Current->Victim.Snapshot().Task;
+    return moved;
+  }
+
+  explicit Saboteur(App& victim) : Victim(victim) { Current = this; }
+  ~Saboteur() { CloseHandle(Held); }
+
+  static inline Saboteur* Current;
+  App& Victim;
+  HANDLE Held = nullptr;
+  TaskState Interrupted;
+  ImportHook<decltype(Move)> Hook{"MoveFileExW", Move};
+};
+
+TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
+  AppFixture fixture;
+  fixture.Service().PublishPatch(
+      {"fog", "1.0", {{"velqor/fog.qvp", MakeModule({"fog"})}, {"a.dat", "a"}, {"b.dat", "b"}}});
+  App& app = fixture.OpenOnline();
+  const Saboteur saboteur(app);
+  const Snapshot ended = fixture.Finish(app.InstallPatch("fog"));
+  EXPECT_TRUE(saboteur.Interrupted.Stage) << "the service's progress reaches the task";
+  EXPECT_EQ(saboteur.Interrupted.Detail, "Cancelling...");
+  EXPECT_THAT(ended.Message, StartsWith("Installation failed: operation cancelled (rollback failed: "));
+  EXPECT_EQ(ended.MessageKind, MessageKind::Error);
+  EXPECT_THAT(fixture.Log(), HasSubstr("install fog: operation cancelled (rollback failed: "));
+}
+
+TEST(LoaderInstall, KeepsItsNameAndNeverReplacesAnotherToolsDLL) {
+  AppFixture fixture("drosk");
+  const GameFolder& game = fixture.Game();
+  game.AddLoader("20240101", "ddraw.dll");
+  game.AddModule({.ID = "fog", .MinLoaderVersion = "20250101"});
+  game.Write("wsock32.dll", "somebody else's");
+  fixture.Service().PublishLoader({.Version = "20250101", .Game = "drosk"});
+  App& app = fixture.OpenOnline();
+  EXPECT_THAT(fixture.Row("fog").LoaderWarning, Not(IsEmpty()));
+
+  EXPECT_THAT(app.InstallLoaderAs("d3d9.dll"), FailsWith("unsupported loader DLL \"d3d9.dll\""));
+  for (const char* name : {"wsock32.dll", "sub\\wsock32.dll"}) {
+    EXPECT_THAT(
+        app.InstallLoaderAs(name),
+        FailsWith(
+            "unknown DLL \"wsock32.dll\" was found in the game folder. Rename or move this DLL, then try again."));
+  }
+  const Snapshot updated = fixture.Finish(app.InstallLoader());
+  EXPECT_EQ(updated.Message, "Installed Velqor loader 20250101.");
+  EXPECT_EQ(updated.Game.LoaderDLL, "ddraw.dll");
+  EXPECT_EQ(fixture.Row("fog").LoaderWarning, "");
+
+  EXPECT_EQ(fixture.Finish(app.InstallLoaderAs("dinput.dll")).Game.LoaderDLL, "dinput.dll");
+  EXPECT_FALSE(game.Files().contains("ddraw.dll"));
+}
+
+}  // namespace
+}  // namespace velqor::app

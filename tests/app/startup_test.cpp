@@ -1,0 +1,95 @@
+#include <windows.h>
+
+#include "platform/files/files.h"
+#include "support/app/app_fixture.h"
+#include "support/import_hook.h"
+#include "support/matchers.h"
+
+namespace velqor::app {
+namespace {
+
+using namespace support;
+using namespace testing;
+
+TEST(Startup, TheFirstStartWritesTheDefaultsAndSaysWhereTheGameIsNot) {
+  const TempDir dir;
+  const auto app = Must(App::Open(dir.Path()));
+  const Snapshot first = app->Snapshot();
+  EXPECT_EQ(first.Revision, 0u);
+  EXPECT_EQ(first.Message, "");
+  EXPECT_TRUE(first.Config.NetworkSetupPending);
+  EXPECT_THAT(first.Game.Warnings,
+              ElementsAre("ORVIK was not found next to the launcher. Set the game path in Game Profiles."));
+  EXPECT_THAT(ReadFile(app->Paths().ConfigFile), HasSubstr("network_setup_pending"));
+
+  for (const Status& refused : {app->InstallPatch("a"), app->RollbackPatch("a"), app->InstallLoader()}) {
+    EXPECT_THAT(refused, FailsWith("ORVIK installation is not configured"));
+  }
+  EXPECT_THAT(app->TogglePatch("a", true, true), FailsWith("ORVIK installation is not configured"));
+  EXPECT_THAT(app->LaunchGame(), FailsWith("ORVIK installation not found: configure the game path in Settings"));
+  EXPECT_THAT(app->ReadInstalledINI("a.ini"), FailsAs(io::ErrNotExist));
+  app->CancelTask();
+  app->RefreshPatches();
+  app->Close();
+  EXPECT_EQ(app->Revision(), 0u);
+}
+
+TEST(Startup, AConfiguredPathCountsFromTheLauncher) {
+  AppFixture fixture;
+  fixture.Configure([](config::Config& config) { config.Profiles[0].Path = "ORVIK"; });
+  EXPECT_EQ(fixture.Open().Snapshot().Game.Dir, fixture.Game().Path());
+
+  fixture.Configure([](config::Config& config) { config.Profiles[0].Path = "elsewhere"; });
+  const GameState game = fixture.Open().Snapshot().Game;
+  EXPECT_FALSE(game.Found);
+  EXPECT_EQ(game.Dir, fixture.Game().Parent() / "elsewhere");
+  EXPECT_THAT(game.Warnings, ElementsAre(StartsWith("Configured game path is not a ORVIK installation: ")));
+}
+
+TEST(Startup, AnInvalidConfigurationIsCopiedBeforeItIsOverwritten) {
+  const TempDir dir;
+  const std::string file = config::NewPaths(dir.Path()).ConfigFile;
+  const std::string typo = R"({"profiles": [{"id": "mine"},]})";
+  WriteFile(file, typo);
+  const auto app = Must(App::Open(dir.Path()));
+  EXPECT_THAT(app->Snapshot().Message,
+              StartsWith("Configuration could not be loaded; defaults are in use: parse config"));
+
+  Must(files::MkdirAll(file + ".bkp\\in the way"));
+  EXPECT_THAT(app->CompleteNetworkSetup(false, false), FailsWith(StartsWith("save config: ")));
+  EXPECT_TRUE(app->Snapshot().Config.NetworkSetupPending);
+  EXPECT_EQ(ReadFile(file), typo);
+
+  Must(files::RemoveAll(file + ".bkp"));
+  EXPECT_THAT(app->CompleteNetworkSetup(false, false), Succeeds());
+  EXPECT_THAT(app->CreateProfile("Second save"), Succeeds());
+  EXPECT_EQ(ReadFile(file + ".bkp"), typo);
+  EXPECT_THAT(ReadFile(app->LogPath()), HasSubstr("config.json.bkp"));
+}
+
+TEST(Startup, GoesOnWithoutALog) {
+  const TempDir dir;
+  Must(files::MkdirAll(config::NewPaths(dir.Path()).LogFile));
+  const auto app = Must(App::Open(dir.Path()));
+  EXPECT_THAT(app->Snapshot().Message, StartsWith("Cannot open log file: "));
+  EXPECT_EQ(app->LogPath(), "");
+}
+
+HANDLE WINAPI refuseListing(LPCWSTR, FINDEX_INFO_LEVELS, void*, FINDEX_SEARCH_OPS, void*, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return INVALID_HANDLE_VALUE;
+}
+
+TEST(Scans, AFolderThatCannotBeListedIsReportedAndKeepsTheRows) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"fog"});
+  const auto rows = fixture.Open().Snapshot().Patches;
+  const ImportHook refuse("FindFirstFileExW", refuseListing);
+  fixture.App().RefreshPatches();
+  const Snapshot failed = fixture.WaitFor([](const Snapshot& now) { return now.MessageKind == MessageKind::Error; });
+  EXPECT_THAT(failed.Message, StartsWith("Patch scan failed: "));
+  EXPECT_EQ(failed.Patches, rows);
+}
+
+}  // namespace
+}  // namespace velqor::app

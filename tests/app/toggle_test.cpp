@@ -1,0 +1,57 @@
+#include "core/patches/manager.h"
+#include "platform/files/files.h"
+#include "support/app/app_fixture.h"
+#include "support/matchers.h"
+
+namespace velqor::app {
+namespace {
+
+using namespace support;
+using namespace testing;
+
+TEST(Toggle, TheRowsFollowTheRenameWithoutAScan) {
+  AppFixture fixture("drosk");
+  const std::string enabledPath = fixture.Game().AddModule({.ID = "corvana", .Name = "Corvana"});
+  App& app = fixture.Open();
+  const auto before = app.Snapshot().Patches;
+
+  ASSERT_FALSE(Must(app.TogglePatch("CORVANA.PARAMETERS", false, false)));
+  const auto toggled = app.Snapshot().Patches;
+  EXPECT_EQ(toggled->at(0).RelPath, "dravqor/corvana.qzp.disabled");
+  EXPECT_EQ(before->at(0).Path, enabledPath) << "an older snapshot stays as it was";
+  EXPECT_EQ(*toggled, *fixture.Rescan().Patches);
+
+  ASSERT_FALSE(Must(app.TogglePatch("corvana", true, false)));
+  EXPECT_EQ(app.Snapshot().Message, "Corvana enabled.");
+  EXPECT_EQ(*app.Snapshot().Patches, *before);
+}
+
+TEST(Toggle, RefusalsAndTheSameStateChangeNothing) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"fog"});
+  fixture.Game().AddModule({"twin"});
+  fixture.Game().AddModule({"twin"}, false);
+  App& app = fixture.Open();
+  const uint64_t revision = app.Revision();
+  const Tree files = fixture.Game().Files();
+
+  EXPECT_FALSE(Must(app.TogglePatch("fog", true, false)));
+  EXPECT_THAT(app.TogglePatch("absent", true, true), FailsWith("patch not found: absent"));
+  EXPECT_THAT(app.TogglePatch("twin", false, true), FailsAs(patches::ErrConflictingPatchFiles));
+  EXPECT_EQ(app.Revision(), revision);
+  EXPECT_EQ(fixture.Game().Files(), files);
+}
+
+TEST(Toggle, AModuleThatWentAwayIsReportedAndTheFolderScannedAgain) {
+  AppFixture fixture;
+  const std::string module = fixture.Game().AddModule({"fog"});
+  App& app = fixture.Open();
+  Must(files::Remove(module));
+  const auto toggled = app.TogglePatch("fog", false, false);
+  ASSERT_FALSE(toggled);
+  EXPECT_EQ(fixture.WaitFor([](const Snapshot& now) { return now.Patches->empty(); }).Message,
+            "Cannot change patch state: " + toggled.error().Text());
+}
+
+}  // namespace
+}  // namespace velqor::app

@@ -1,0 +1,89 @@
+#include "support/app/app_fixture.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "app/scans.h"
+#include "support/matchers.h"
+
+namespace velqor::support {
+
+using namespace std::chrono_literals;
+
+AppFixture::AppFixture(std::string_view game)
+    : game_(game),
+      paths_(config::NewPaths(game_.Parent().Path())),
+      localAppData_("LOCALAPPDATA", game_.Parent() / "local") {
+  if (game == manifest::OrvikGame) return;
+  Configure([&](config::Config& config) {
+    config.Profiles = {{.ID = std::string(game), .Name = std::string(game), .Game = std::string(game)}};
+    config.ActiveProfileID = game;
+  });
+}
+
+CatalogService& AppFixture::Service() {
+  if (!service_) service_.emplace(Transport::BuiltInOrigin);
+  return *service_;
+}
+
+void AppFixture::Configure(const std::function<void(config::Config&)>& edit) const {
+  config::Config config = config::Load(paths_.ConfigFile).Value;
+  edit(config);
+  Must(config::Save(paths_.ConfigFile, config));
+}
+
+app::App& AppFixture::Open() {
+  app_.reset();
+  app_ = Must(app::App::Open(paths_.LauncherDir));
+  WaitFor([](const app::Snapshot& now) { return now.Message != app::ScanningMessage; });
+  return *app_;
+}
+
+app::App& AppFixture::OpenOnline() {
+  Service();
+  Configure([](config::Config& config) {
+    config.NetworkSetupPending = false;
+    config.NetworkEnabled = true;
+    config.CheckUpdatesOnStartup = false;
+  });
+  Open();
+  const app::Snapshot checked = CheckUpdates();
+  if (checked.CheckState != app::UpdateCheckState::OK) throw std::runtime_error(checked.Message);
+  return *app_;
+}
+
+app::Snapshot AppFixture::WaitFor(const std::function<bool(const app::Snapshot&)>& ready,
+                                  std::source_location where) const {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  for (app::Snapshot now = app_->Snapshot();; now = app_->Snapshot()) {
+    if (ready(now)) return now;
+    while (app_->Revision() == now.Revision) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        throw std::runtime_error(fmt::format("{}:{}: waited in vain; task \"{}\", message \"{}\"", where.file_name(),
+                                             where.line(), now.Task.Label, now.Message));
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+}
+
+app::Snapshot AppFixture::Finish(const Status& started, std::source_location where) const {
+  Must(started, where);
+  return WaitFor([](const app::Snapshot& now) { return !now.Task.Active; }, where);
+}
+
+app::Snapshot AppFixture::Rescan() const {
+  const auto before = app_->Snapshot().Patches;
+  app_->RefreshPatches();
+  return WaitFor([&](const app::Snapshot& now) { return now.Patches != before; });
+}
+
+app::PatchView AppFixture::Row(std::string_view id) const {
+  const auto rows = app_->Snapshot().Patches;
+  const app::PatchView* row = app::FindRow(*rows, id);
+  if (!row) throw std::runtime_error(fmt::format("no row has the id {}", id));
+  return *row;
+}
+
+}  // namespace velqor::support

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "app/app.h"
+#include "support/catalog_service.h"
+#include "support/game_folder.h"
+
+namespace velqor::support {
+
+// A launcher's folder with a game beside it, this test's own catalog service, and the App that runs on them. Fill the
+// game and the service, then open. Windows only; failures throw.
+class AppFixture {
+ public:
+  // For "drosk" a configuration is written whose only profile is for that game; for "orvik" the start is the first.
+  explicit AppFixture(std::string_view game = "orvik");
+
+  const GameFolder& Game() const { return game_; }
+  const config::Paths& Paths() const { return paths_; }
+
+  // Starts at its first use, which must come before Open.
+  CatalogService& Service();
+
+  // Edits the stored configuration, for the next Open.
+  void Configure(const std::function<void(config::Config&)>& edit) const;
+
+  // Closes any earlier App, opens one, and waits for its first scan; or for the start-up check, should that end first.
+  app::App& Open();
+
+  // Open with the network allowed, followed by CheckUpdates.
+  app::App& OpenOnline();
+
+  app::App& App() const { return *app_; }
+
+  // The first snapshot that satisfies `ready`, which is asked again whenever the revision changes.
+  app::Snapshot WaitFor(const std::function<bool(const app::Snapshot&)>& ready,
+                        std::source_location where = std::source_location::current()) const;
+
+  // Waits for the end of the task that an operation has started: Finish(App().InstallPatch("id")).Message.
+  app::Snapshot Finish(const Status& started, std::source_location where = std::source_location::current()) const;
+
+  app::Snapshot CheckUpdates() const { return Finish(app_->CheckUpdates()); }
+  app::Snapshot Rescan() const;
+
+  // A copy of a current row.
+  app::PatchView Row(std::string_view id) const;
+
+  std::string Log() const { return ReadFile(app_->LogPath()); }
+
+ private:
+  GameFolder game_;
+  config::Paths paths_;
+  ScopedEnv localAppData_;  // holds the key of the catalog cache
+  std::optional<CatalogService> service_;
+  std::unique_ptr<app::App> app_;
+};
+
+}  // namespace velqor::support
