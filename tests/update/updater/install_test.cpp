@@ -1,0 +1,206 @@
+#include "base/path/path.h"
+#include "core/fsutil/hash.h"
+#include "platform/files/files.h"
+#include "support/file_faults.h"
+#include "support/signing.h"
+#include "update/updater/archive_plan.h"
+#include "update/updater/sandbox.h"
+
+namespace velqor::updater {
+namespace {
+
+using namespace support;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::StartsWith;
+
+class Install : public Sandbox {
+ protected:
+  void expectRefused(const InstallRequest& request, const std::string& error) {
+    EXPECT_THAT(install(request), FailsWith(StartsWith(error)));
+    EXPECT_THAT(game(), IsEmpty());
+    EXPECT_THAT(ReadTree(paths_.BackupsDir), IsEmpty());
+    EXPECT_THAT(leftovers(), IsEmpty());
+  }
+
+  Backup onlyBackup() const {
+    const std::string folder = Must(files::ReadDir(paths_.BackupsDir)).at(0).Name;
+    return Must(parseBackup(ReadFile(path::Join(paths_.BackupsDir, folder, "backup.json"))));
+  }
+
+  std::vector<std::string> gameFiles() const {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : game()) names.push_back(name);
+    return names;
+  }
+};
+
+TEST_F(Install, RecordsWhatItDidAndLeavesTheUsersSettings) {
+  writeGame({{"a.dat", "old"}, {"mine.ini", "mine"}});
+  InstallRequest request = offer("Fog", "1.0", {{"a.dat", "new"}, {"b.dat", ""}, {"mine.ini", "x"}, {"new.ini", "y"}});
+  request.Entry.PrimaryFile = "MINE.ini";
+  request.Entry.MinLoaderVersion = "2";
+  std::vector<Progress> reports;
+  request.Progress = [&](const Progress& progress) { reports.push_back(progress); };
+  const InstallResult result = Must(install(request));
+
+  EXPECT_EQ(game(), (Tree{{"a.dat", "new"}, {"b.dat", ""}, {"mine.ini", "mine"}, {"new.ini", "y"}}));
+  EXPECT_THAT(result.Warnings, ElementsAre("Cannot verify Velqor loader version (required 2)",
+                                           "INI file already exists and was preserved: mine.ini"));
+  EXPECT_THAT(result.BackupID, testing::MatchesRegex(R"(\d\d\d\d\d\d\d\d-\d\d\d\d\d\d-fog-\w\w\w\w)"));
+
+  const patches::Record record = receipt("fog").value();
+  const auto file = [](const char* name, std::string_view bytes) {
+    return patches::FileRecord{name, fsutil::HashBytes(bytes), std::ssize(bytes)};
+  };
+  EXPECT_EQ(record, (patches::Record{"Fog",
+                                     "1.0",
+                                     "",
+                                     true,
+                                     {file("a.dat", "new"), file("b.dat", ""), file("new.ini", "y")},
+                                     record.InstalledAt,
+                                     request.Entry.SHA256,
+                                     result.BackupID}));
+  EXPECT_EQ(onlyBackup().Status, "committed");
+  EXPECT_THAT(onlyBackup().Files, ElementsAre(BackupFile{"a.dat", true, fsutil::HashBytes("old"), 3},
+                                              BackupFile{"b.dat"}, BackupFile{"new.ini"}));
+
+  ASSERT_EQ(reports.size(), 10u);
+  EXPECT_EQ(reports[0].Message, "Using cached archive");
+  EXPECT_EQ(reports[5], (Progress{Stage::Extract, 5, 5, "Extracting package"}));
+  EXPECT_EQ(reports[8], (Progress{Stage::Install, 3, 5, "Installing files"}));
+  EXPECT_EQ(reports[9], (Progress{Stage::Done, 1, 1, "Installation complete"}));
+}
+
+TEST_F(Install, WritesABackupRecordThatOtherVersionsCanRead) {
+  writeGame({{"a.ini", "mine"}});
+  Must(install(offer("fog", "1.0", {{"a.ini", "x"}})));
+  const std::string record = ReadFile(path::Join(Must(service_.LatestBackup("fog")).Dir, "backup.json"));
+  EXPECT_THAT(record, AllOf(StartsWith("{\n  \"schema_version\": 1,\n  \"id\": "), Not(HasSubstr("previous_")),
+                            testing::EndsWith("\"was_enabled\": true,\n  \"files\": null\n}\n")));
+}
+
+TEST_F(Install, KeepsAPatchDisabledAndRemovesItsFormerModule) {
+  Must(install(offer("fog", "1.0", {{"velqor/old.qvp", moduleBytes("fog", "1.0")}})));
+  renameInGame("velqor/old.qvp", "velqor/old.qvp.disabled");
+  writeGame({{"velqor/extra.qvp.disabled", "the other state of a file in the package"}});
+
+  InstallRequest update = offerModule("fog", "2.0", {{"velqor/extra.qvp", "extra"}});
+  update.Entry.PrimaryFile = "Velqor/Fog.qvp";
+  update.WasEnabled = false;
+  Must(install(update));
+  EXPECT_THAT(gameFiles(), ElementsAre("velqor/extra.qvp", "velqor/fog.qvp.disabled"));
+  EXPECT_EQ(receipt("fog")->PrimaryFile, "velqor/fog.qvp.disabled");
+  EXPECT_EQ(receipt("fog")->Files.at(1).Path, "velqor/fog.qvp.disabled");
+}
+
+TEST_F(Install, HoldsThePrimaryModuleAgainstTheCatalog) {
+  const auto withModule = [&](const std::string& bytes) { return offer("fog", "1.2.0", {{"velqor/fog.qvp", bytes}}); };
+  const std::string genuine = moduleBytes("fog", "1.2");
+  expectRefused(withModule(SignFile(Key::Launcher, genuine)), "package primary module signature invalid: ");
+  expectRefused(withModule(moduleBytes("Fog", "1.2")), R"(package module id "Fog" does not match catalog id "fog")");
+  expectRefused(withModule(moduleBytes("fog", "1.3")),
+                R"(package module version "1.3" does not match catalog version "1.2.0")");
+
+  EXPECT_THAT(Must(install(withModule(SignFile(Key::Module, genuine)))).Warnings, IsEmpty());
+  EXPECT_THAT(Must(install(withModule("no DLL"))).Warnings,
+              ElementsAre(StartsWith("Package primary module has no readable QVManifest: ")));
+  EXPECT_THAT(Must(install(withModule(MakeModule({.ID = "fog", .Version = "", .ABI = 2})))).Warnings,
+              ElementsAre("Package module has an empty QVManifest version"));
+}
+
+TEST_F(Install, RefusesAnArchiveThatLies) {
+  const auto with = [&](const ZipEntry& entry) { return offerUnlisted("fog", {{"velqor/a", "fine"}, entry}); };
+  expectRefused(with({"../evil.dll"}), R"(archive entry "../evil.dll": unsafe path)");
+  expectRefused(with({.Name = "velqor/b", .Kind = ZipKind::Link}), R"(archive entry "velqor/b" is a symbolic link)");
+  expectRefused(with({"velqor/A"}), R"(duplicate archive entry "velqor/A")");
+  expectRefused(with({"velqor/a/b"}), "mkdir ");
+  expectRefused(with({.Name = "velqor/b", .Bytes = "abc", .ClaimedCRC = 1}), "extract velqor/b: ");
+  expectRefused(with({.Name = "velqor/b", .Bytes = std::string(MaxEntrySize + 1, 0), .ClaimedSize = 9}),
+                "archive entry velqor/b exceeds the size limit");
+
+  InstallRequest wrongHash = offer("fog", "1.0", {{"a.dat", "abc"}});
+  wrongHash.Entry.Files[0].SHA256 = fsutil::HashBytes("abd");
+  expectRefused(wrongHash, "file a.dat failed SHA-256 verification");
+}
+
+TEST_F(Install, NeedsUsableFoldersAndAStoppedGame) {
+  const InstallRequest fine = offerModule("fog", "1.0");
+  std::vector<InstallRequest> requests(4, fine);
+  requests[0].GameDir = root_ / "none";
+  expectRefused(requests[0], "game directory does not exist: ");
+  requests[1].PatchDir = gameDir_ + "2";
+  expectRefused(requests[1], "patch directory is outside the game directory: ");
+  requests[2].Entry.MinLauncherVersion = "1.1";
+  expectRefused(requests[2], "update requires a newer launcher version");
+  for (const int startsAt : {1, 2, 3}) {
+    requests[3].GameRunning = [asked = 0, startsAt]() mutable { return ++asked == startsAt; };
+    expectRefused(requests[3], std::string(patches::ErrPatchesLocked.Text()));
+  }
+  Must(files::MkdirAll(inGame("velqor/fog.qvp")));
+  expectRefused(fine, "installation target velqor/fog.qvp is a directory");
+}
+
+TEST_F(Install, UndoesAPackageWithAModuleInBothStates) {
+  EXPECT_THAT(install(offerModule("fog", "1.0", {{"velqor/fog.qvp.disabled", "twin"}})),
+              FailsWith("both fog.qvp and fog.qvp.disabled exist after installation"));
+  EXPECT_THAT(game(), IsEmpty());
+  EXPECT_EQ(onlyBackup().Status, "rolled_back");
+}
+
+TEST_F(Install, UndoesAMoveThatFailedAfterReplacingItsTarget) {
+  writeGame({{"a.dat", "old"}});
+  const InstallRequest request = offer("fog", "1.0", {{"a.dat", "new"}});
+  bool renameRefused = false;
+  const FileFaults acrossDrives([&](const FileOperation& operation) {
+    if (!operation.Path.ends_with("a.dat")) return false;
+    if (operation.Function == "DeleteFileW") return operation.Path.contains("staging-");
+    return operation.Function == "MoveFileExW" && operation.Path.contains("\\game\\") &&
+           !std::exchange(renameRefused, true);
+  });
+  EXPECT_THAT(install(request), FailsWith(StartsWith("install a.dat: remove ")));
+  EXPECT_EQ(game(), (Tree{{"a.dat", "old"}}));
+}
+
+TEST_F(Install, AFileInUseIsNoFailedUndo) {
+  writeGame({{"a.dat", "old"}, {"b.dat", "old"}});
+  const Tree before = game();
+  const files::File inUse = Must(files::File::Open(inGame("b.dat")));
+  EXPECT_THAT(install(offer("fog", "1.0", {{"a.dat", "new"}, {"b.dat", "new"}})),
+              AllOf(FailsWith(StartsWith("install b.dat: ")), Not(FailsAs(ErrUndoFailed))));
+  EXPECT_EQ(game(), before);
+}
+
+TEST_F(Install, AFailedUndoCanBeToldInsideACancellation) {
+  writeGame({{"b.dat", "old"}});
+  InstallRequest request = offer("fog", "1.0", {{"a.dat", "new"}, {"b.dat", "new"}, {"c.dat", "new"}});
+  cancel::Source source;
+  std::optional<files::File> inUse;
+  request.Progress = [&](const Progress& progress) {
+    if (progress.Stage != Stage::Install || progress.Done != 2) return;
+    inUse = Must(files::File::Open(inGame("b.dat")));
+    source.Cancel();
+  };
+  EXPECT_THAT(service_.Install(source.Get(), request),
+              AllOf(FailsAs(ErrCancelled), FailsAs(ErrUndoFailed),
+                    FailsWith(StartsWith("operation cancelled (rollback failed: restore b.dat: "))));
+  EXPECT_EQ(game(), (Tree{{"b.dat", "new"}})) << "the undo goes on after a failure";
+}
+
+TEST_F(Install, StandsWhenItsBackupCannotBeCommitted) {
+  const InstallRequest request = offerModule("fog", "1.0");
+  int writes = 0;
+  const FileFaults secondWrite([&](const FileOperation& operation) {
+    return operation.Function == "MoveFileExW" && operation.Path.ends_with("backup.json") && ++writes == 2;
+  });
+  EXPECT_THAT(Must(install(request)).Warnings,
+              ElementsAre(StartsWith("Installation succeeded but backup metadata could not be committed: ")));
+  EXPECT_EQ(onlyBackup().Status, "pending");
+  EXPECT_THAT(service_.BackupIDs(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace velqor::updater

@@ -1,0 +1,101 @@
+#include "base/path/path.h"
+#include "base/text/text.h"
+#include "platform/files/files.h"
+#include "support/file_faults.h"
+#include "update/updater/sandbox.h"
+
+namespace velqor::updater {
+namespace {
+
+using namespace support;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+class Rollback : public Sandbox {
+ protected:
+  void storeBackup(const std::string& folder, std::string_view patchID, int year, std::string_view moreMembers = "") {
+    WriteFile(path::Join(paths_.BackupsDir, folder, "backup.json"),
+              fmt::format(R"({{"schema_version":1,"id":"{}","patch_id":"{}","status":"committed",)"
+                          R"("created_at":"{}-01-01T00:00:00Z"{}}})",
+                          folder, patchID, year, moreMembers));
+  }
+};
+
+TEST_F(Rollback, UsesTheNewestCommittedBackupOnce) {
+  Must(files::RemoveAll(paths_.BackupsDir));
+  EXPECT_THAT(rollBack("fog"), FailsWith("no rollback backup for fog: file does not exist"));
+
+  storeBackup("a", "fog", 2020);
+  storeBackup("b", "Fog", 2021);
+  storeBackup("c", "fog", 2021);
+  storeBackup("d", "fog", 2022, R"(,"status":"pending")");
+  storeBackup("e", "fog", 2022, R"(,"schema_version":2)");
+  storeBackup("f", "fog", 2022, "damaged");
+  storeBackup("g", "Corvana.Parameters", 2022);
+  EXPECT_THAT(service_.BackupIDs(), ElementsAre("corvana", "fog"));
+  EXPECT_EQ(Must(service_.LatestBackup("CORVANA")).Record.ID, "g");
+
+  for (const char* expected : {"b", "c", "a"}) EXPECT_EQ(Must(rollBack("FOG")).BackupID, expected);
+  EXPECT_THAT(rollBack("fog"), FailsAs(io::ErrNotExist));
+  EXPECT_THAT(service_.BackupIDs(), ElementsAre("corvana"));
+}
+
+TEST_F(Rollback, FindsAModuleThatWasToggledSinceItsInstall) {
+  Must(install(offerModule("fog", "1.0")));
+  const Tree first = game();
+  Must(install(offerModule("fog", "2.0")));
+
+  renameInGame("velqor/fog.qvp", "velqor/fog.qvp.disabled");
+  Must(rollBack("fog"));
+  EXPECT_TRUE(game() == first);
+
+  renameInGame("velqor/fog.qvp", "velqor/fog.qvp.disabled");
+  EXPECT_EQ(Must(rollBack("fog")).PreviousVersion, "");
+  EXPECT_THAT(game(), IsEmpty());
+  EXPECT_FALSE(receipt("fog"));
+}
+
+TEST_F(Rollback, ChangesNothingWhenItCannotFinish) {
+  writeGame({{"a.dat", "old"}, {"b.dat", "old"}});
+  Must(install(offer("fog", "1.0", {{"a.dat", "new"}, {"b.dat", "new"}, {"c.dat", "new"}})));
+  Must(files::Remove(inGame("c.dat")));
+  const Tree installed = game();
+
+  EXPECT_THAT(service_.Rollback({}, {gameDir_, patchDir_, "fog", [] { return true; }}),
+              FailsAs(patches::ErrPatchesLocked));
+  EXPECT_THAT(service_.Rollback({}, {root_.Path(), patchDir_, "fog"}),
+              FailsWith("backup belongs to a different game directory: " + gameDir_));
+
+  Must(files::Remove(path::Join(Must(service_.LatestBackup("fog")).Dir, "files/b.dat")));
+  EXPECT_THAT(service_.Rollback({}, {text::Upper(gameDir_) + "\\", patchDir_, "fog"}),
+              FailsWith(StartsWith("backup file b.dat is missing: ")));
+  Must(files::MkdirAll(inGame("c.dat")));
+  EXPECT_THAT(rollBack("fog"), FailsWith("rollback target c.dat is a directory"));
+
+  storeBackup("hostile", "evil", 2020, R"(,"files":[{"path":"../log.txt"}])");
+  EXPECT_THAT(rollBack("evil"), FailsWith(StartsWith("unsafe path")));
+  EXPECT_EQ(game(), installed);
+  EXPECT_THAT(leftovers(), IsEmpty());
+}
+
+TEST_F(Rollback, KeepsTheSafetyCopiesWhenItsUndoFails) {
+  Must(install(offer("fog", "1.0", {{"a.dat", "new"}, {"b.dat", "new"}})));
+  writeGame({{"a.dat", "edited by the user"}});
+  cancel::Source source;
+  const FileFaults noWayBack([](const FileOperation& operation) {
+    return operation.Function == "MoveFileExW" && operation.Path.ends_with("game\\a.dat");
+  });
+  EXPECT_THAT(service_.Rollback(source.Get(), {gameDir_, patchDir_, "fog", {}, [&](const auto&) { source.Cancel(); }}),
+              AllOf(FailsAs(ErrCancelled), FailsAs(ErrUndoFailed),
+                    FailsWith(StartsWith("operation cancelled (rollback safety restore failed: rename "))));
+
+  const std::string kept = path::Join(paths_.DownloadsDir, leftovers().at(0));
+  EXPECT_EQ(ReadFile(path::Join(kept, "a.dat")), "edited by the user");
+  EXPECT_THAT(logText(), HasSubstr(kept));
+}
+
+}  // namespace
+}  // namespace velqor::updater
