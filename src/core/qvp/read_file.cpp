@@ -14,7 +14,7 @@ Result<Image> Open(std::string_view path) { return Image::Parse(io::Buffered(TRY
 Result<Manifest> ReadFile(std::string_view path) { return ReadManifest(TRY(Open(path))); }
 
 Result<SignatureStatus> VerifySignature(std::string_view path, const crypto::RSAPublicKey& key) {
-  return VerifySignedBytes(TRY(files::ReadAll(path)), key);
+  return VerifySignature(*TRY(files::OpenSource(path)), key);
 }
 
 Result<SignatureStatus> VerifyVelqorSignature(std::string_view path) {

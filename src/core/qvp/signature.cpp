@@ -1,6 +1,6 @@
 #include "core/qvp/signature.h"
 
-#include "base/io/io.h"
+#include <algorithm>
 
 namespace velqor::qvp {
 namespace {
@@ -63,15 +63,33 @@ Result<Release> splitReleaseStatement(std::string_view content) {
   return Release{content, statement};
 }
 
+Result<std::string> digestOfFirst(uint64_t size, const io::Source& file) {
+  constexpr uint64_t PieceSize = 64 * io::KiB;
+  crypto::SHA256 hash;
+  for (uint64_t offset = 0; offset < size; offset += PieceSize) {
+    hash.Update(TRY(file.Bytes(offset, std::min(PieceSize, size - offset))));
+  }
+  return hash.Finish();
+}
+
 }  // namespace
 
-Result<SignatureStatus> VerifySignedBytes(std::string_view file, const crypto::RSAPublicKey& key) {
-  auto [content, signature, status] = splitSignature(file);
+Result<SignatureStatus> VerifySignature(const io::Source& file, const crypto::RSAPublicKey& key) {
+  // The longest signature, its trailer and one signed byte are all that it takes to judge the layout.
+  const uint64_t tailSize = std::min<uint64_t>(file.Size(), 1 + MaxSignatureSize + SignatureTrailerSize);
+  const std::string tail = TRY(file.Bytes(file.Size() - tailSize, tailSize));
+  auto [signedTail, signature, status] = splitSignature(tail);
   if (!status.Present || !status.Problem.empty()) return status;
   if (key.Modulus.empty()) return Error("nil RSA public key");
-  status.Valid = crypto::VerifyRSA(key, crypto::SumSHA256(content), signature);
+
+  const std::string digest = TRY(digestOfFirst(file.Size() - tailSize + signedTail.size(), file));
+  status.Valid = crypto::VerifyRSA(key, digest, signature);
   if (!status.Valid) status.Problem = "signature mismatch";
   return status;
+}
+
+Result<SignatureStatus> VerifySignedBytes(std::string_view file, const crypto::RSAPublicKey& key) {
+  return VerifySignature(io::MemorySource(file), key);
 }
 
 Result<Release> SplitRelease(std::string_view file) {

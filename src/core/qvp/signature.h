@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/errors/result.h"
+#include "base/io/io.h"
 #include "platform/crypto/crypto.h"
 
 // A signed file is laid out as
@@ -24,7 +25,9 @@ struct SignatureStatus {
   bool operator==(const SignatureStatus&) const = default;
 };
 
-// A missing or bad signature is told by the status. Only an unreadable file or an empty key is an error.
+// A missing or bad signature is told by the status. Only an unreadable file or an empty key is an error. The
+// file is hashed piece by piece, and not at all when it has no signature.
+Result<SignatureStatus> VerifySignature(const io::Source& file, const crypto::RSAPublicKey& key);
 Result<SignatureStatus> VerifySignedBytes(std::string_view file, const crypto::RSAPublicKey& key);
 Result<SignatureStatus> VerifySignature(std::string_view path, const crypto::RSAPublicKey& key);
 
