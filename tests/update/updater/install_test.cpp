@@ -99,9 +99,10 @@ TEST_F(Install, KeepsAPatchDisabledAndRemovesItsFormerModule) {
 
 TEST_F(Install, HoldsThePrimaryModuleAgainstTheCatalog) {
   const auto withModule = [&](const std::string& bytes) { return offer("fog", "1.2.0", {{"velqor/fog.qvp", bytes}}); };
-  const std::string genuine = moduleBytes("fog", "1.2");
+  const std::string genuine = moduleBytes("fog", "1.2") + std::string(100 * io::KiB, 'x');
   expectRefused(withModule(SignFile(Key::Launcher, genuine)), "package primary module signature invalid: ");
-  expectRefused(withModule(moduleBytes("Fog", "1.2")), R"(package module id "Fog" does not match catalog id "fog")");
+  expectRefused(withModule(MakeModule({.ID = "Fog", .ABI = 2})),
+                R"(package module id "Fog" does not match catalog id "fog")");
   expectRefused(withModule(moduleBytes("fog", "1.3")),
                 R"(package module version "1.3" does not match catalog version "1.2.0")");
 
