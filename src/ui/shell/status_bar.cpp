@@ -1,0 +1,163 @@
+#include "ui/shell/status_bar.h"
+
+#include "base/calendar/calendar.h"
+#include "base/text/text.h"
+#include "ui/core/controls.h"
+#include "ui/widgets/drawing.h"
+
+namespace velqor::ui {
+namespace {
+
+using app::MessageKind;
+using app::UpdateCheckState;
+using engine::Rect;
+using namespace widgets;
+
+constexpr int LeftMargin = 20;
+constexpr int RightMargin = 18;
+constexpr int Gap = 12;
+constexpr int StatusGap = 16;
+constexpr int StatusSize = 12;
+constexpr int MessageSize = 13;
+constexpr int MessageIndent = 14;  // leaves room for the dot
+constexpr int ErrorButtonWidth = 34;
+constexpr int ErrorButtonMargin = 5;
+constexpr engine::Size ProgressSize{210, 8};
+
+struct ColoredText {
+  std::string Text;
+  engine::Color Color = ColorTextSecondary;
+};
+
+std::string catalogSummary(const core::Context& context) {
+  const app::Snapshot& frame = context.Snapshot;
+  const std::string count = context.T("Catalog: %d packages", frame.CatalogCount);
+  if (frame.CatalogFetched.IsZero()) return count;
+  const std::chrono::seconds age(calendar::Now().UnixSeconds - frame.CatalogFetched.UnixSeconds);
+  return count + " · " + HumanAge(context, age);
+}
+
+ColoredText catalogStatus(const core::Context& context) {
+  if (context.Snapshot.Config.ManifestURL.empty()) return {context.T("No update catalog configured")};
+  switch (context.Snapshot.CheckState) {
+    case UpdateCheckState::Cached:
+    case UpdateCheckState::OK: return {catalogSummary(context)};
+    case UpdateCheckState::Failed: return {context.T("Patch catalog check failed"), ColorDanger};
+    case UpdateCheckState::Checking: return {context.T("Checking catalog...")};
+    default: return {context.T("Catalog not checked")};
+  }
+}
+
+ColoredText messageLine(const core::Context& context) {
+  const app::Snapshot& frame = context.Snapshot;
+  if (frame.Message.empty()) return {context.T("Ready.")};
+  const std::string message = context.T(frame.Message);
+  std::string line = text::Join(text::Fields(message), " ");
+  switch (frame.MessageKind) {
+    case MessageKind::Error: return {std::move(line), ColorDanger};
+    case MessageKind::Success: return {std::move(line), ColorSuccess};
+    default: return {std::move(line), ColorText};
+  }
+}
+
+}  // namespace
+
+std::string HumanAge(const core::Context& context, std::chrono::seconds age) {
+  using namespace std::chrono_literals;
+  if (age < 1min) return context.T("just now");
+  if (age < 1h) return context.T("%dm ago", age / 1min);
+  if (age < 24h) return context.T("%dh ago", age / 1h);
+  return context.T("%dd ago", age / 24h);
+}
+
+StatusBar::StatusBar(ShellContext& context)
+    : context_(context), cancel_{.Style = ButtonQuiet, .OnClick = [&context] { context.App.CancelTask(); }} {}
+
+StatusBar::Layout StatusBar::layOut() const {
+  const app::Snapshot& frame = context_.Snapshot;
+  if (frame.Task.Active) return {};
+  const Rect footer = context_.Layout().Footer;
+  const Rect room{footer.Left + LeftMargin, footer.Top, footer.Right - RightMargin, footer.Bottom};
+  const ColoredText status = catalogStatus(context_);
+
+  Layout layout{.Message = room, .Status = room, .StatusColor = status.Color};
+  layout.StatusText = context_.Theme.Truncate(status.Text, room.Width() / 3, StatusSize);
+  layout.Status.Left = room.Right - context_.Theme.Measure(layout.StatusText, StatusSize).Width;
+  layout.Message.Right = layout.Status.Left - StatusGap;
+  if (frame.MessageKind == MessageKind::Error && !frame.Message.empty()) {
+    layout.ErrorButton = layout.Message.Inset(0, ErrorButtonMargin);
+    layout.ErrorButton.Left = layout.ErrorButton.Right - ErrorButtonWidth;
+    layout.Message.Right = layout.ErrorButton.Left - Gap;
+  }
+  return layout;
+}
+
+void StatusBar::Update(const Input& input) {
+  const app::Snapshot& frame = context_.Snapshot;
+  layout_ = layOut();
+  errorButtonHovered_ = input.InRect(layout_.ErrorButton);
+  if (errorButtonHovered_ || (!layout_.ErrorButton.Empty() && input.InRect(layout_.Message))) {
+    offerDetails(input, "Error details", frame.Message);
+  }
+  if (frame.CheckState == UpdateCheckState::Failed && !frame.CheckMessage.empty() && input.InRect(layout_.Status)) {
+    offerDetails(input, "Patch catalog check failed", frame.CheckMessage);
+  }
+
+  cancel_.Visible = frame.Task.Active && frame.Task.Cancellable;
+  cancel_.Text = context_.T("Cancel");
+  core::UpdateButton(context_, cancel_, context_.Layout().Cancel, input);
+}
+
+void StatusBar::offerDetails(const Input& input, std::string_view title, const std::string& details) {
+  context_.Hand = true;
+  if (input.MouseJustUp) context_.Alert({.Title = std::string(title), .Message = details});
+}
+
+void StatusBar::Draw(engine::Canvas canvas) const {
+  const Rect footer = context_.Layout().Footer;
+  canvas.FillRect(footer, ColorChrome);
+  Divider(canvas, footer.TopLeft(), footer.Width(), ColorTrack);
+  if (context_.Snapshot.Task.Active) return drawTask(canvas);
+  drawMessage(canvas);
+  drawErrorButton(canvas);
+  drawCentered(canvas, layout_.StatusText, layout_.Status.Left, StatusSize, layout_.StatusColor);
+}
+
+void StatusBar::drawTask(engine::Canvas canvas) const {
+  const app::TaskState& task = context_.Snapshot.Task;
+  const theme::Theme& theme = context_.Theme;
+  const Rect footer = context_.Layout().Footer;
+  const Rect bar = Rect::At({footer.Left + LeftMargin, footer.Centered(ProgressSize).Top}, ProgressSize);
+  ProgressBar(canvas, bar, task.Progress);
+  cancel_.Draw(canvas, theme);
+
+  std::string label = context_.T(task.Label);
+  if (!task.Detail.empty()) label += " - " + context_.T(task.Detail);
+  const int left = bar.Right + Gap;
+  const int right = cancel_.Visible ? cancel_.Rect.Left - Gap : footer.Right - RightMargin;
+  theme.Draw(canvas, theme.Truncate(label, right - left, StatusSize), left, footer.Top + 10, StatusSize, ColorText);
+}
+
+void StatusBar::drawMessage(engine::Canvas canvas) const {
+  const Rect rect = layout_.Message;
+  const ColoredText message = messageLine(context_);
+  Dot(canvas, engine::Point{rect.Left + 3, rect.Center().Y}, message.Color);
+  const std::string fitting = context_.Theme.Truncate(message.Text, rect.Width() - MessageIndent, MessageSize);
+  drawCentered(canvas, fitting, rect.Left + MessageIndent, MessageSize, message.Color);
+}
+
+void StatusBar::drawErrorButton(engine::Canvas canvas) const {
+  const Rect rect = layout_.ErrorButton;
+  if (rect.Empty()) return;
+  Panel(canvas, rect, ColorDangerDim, ColorDanger);
+  DrawIcon(canvas, rect, IconInfo, ColorText);
+  if (errorButtonHovered_) DrawTooltip(canvas, context_.Theme, context_.T("Error details"), rect);
+}
+
+// Halfway between the bar's top and its bottom.
+void StatusBar::drawCentered(engine::Canvas canvas, std::string_view text, int x, int size, engine::Color color) const {
+  const int y = context_.Layout().Footer.Centered({0, context_.Theme.LineHeight(size)}).Top;
+  context_.Theme.Draw(canvas, text, x, y, size, color);
+}
+
+}  // namespace velqor::ui

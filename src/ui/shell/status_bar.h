@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "ui/shell/shell_context.h"
+#include "ui/widgets/button.h"
+
+namespace velqor::ui {
+
+// The strip at the bottom: the message line and the state of the catalog, or the progress of the running task.
+class StatusBar {
+ public:
+  explicit StatusBar(ShellContext& context);
+
+  void Update(const engine::Input& input);
+  void Draw(engine::Canvas canvas) const;
+
+ private:
+  // All empty while a task runs.
+  struct Layout {
+    engine::Rect Message{};
+    engine::Rect ErrorButton{};  // empty unless the message is an error
+    engine::Rect Status{};
+    std::string StatusText{};
+    engine::Color StatusColor{};
+  };
+
+  Layout layOut() const;
+  void offerDetails(const engine::Input& input, std::string_view title, const std::string& details);
+
+  void drawTask(engine::Canvas canvas) const;
+  void drawMessage(engine::Canvas canvas) const;
+  void drawErrorButton(engine::Canvas canvas) const;
+  void drawCentered(engine::Canvas canvas, std::string_view text, int x, int size, engine::Color color) const;
+
+  ShellContext& context_;
+  Layout layout_;
+  bool errorButtonHovered_ = false;
+  widgets::Button cancel_;
+};
+
+// "just now", or in whole minutes, hours or days, as in "5m ago".
+std::string HumanAge(const core::Context& context, std::chrono::seconds age);
+
+}  // namespace velqor::ui
