@@ -1,0 +1,143 @@
+#include "ui/screens/profiles/profiles_screen.h"
+
+#include "base/text/text.h"
+#include "ui/screens/screens.h"
+
+namespace velqor::ui::screens {
+namespace {
+
+using core::Context;
+using widgets::Button;
+
+struct BuiltinCover {
+  std::string_view Label;
+  std::string_view Value;
+};
+
+constexpr std::array<BuiltinCover, 3> BuiltinCovers{
+    {{"Velqor", "builtin:velqor"}, {"ORVIK", "builtin:orvik"}, {"Racing", "builtin:racing"}}};
+
+}  // namespace
+
+std::unique_ptr<core::Screen> NewProfilesScreen() { return std::make_unique<ProfilesScreen>(); }
+
+ProfilesScreen::ProfilesScreen() {
+  for (Button& button : builtinButtons_) button.Style = widgets::ButtonSecondary;
+}
+
+std::optional<config::GameProfile> ProfilesScreen::selectedProfile(const config::Config& stored) const {
+  const auto profile = stored.Profile(form_.ID());
+  return profile ? profile : stored.ActiveProfile();
+}
+
+void ProfilesScreen::syncForm(const config::Config& stored) {
+  if (form_.Editing()) return;
+  if (const auto profile = selectedProfile(stored)) form_.Load(*profile);
+}
+
+void ProfilesScreen::Update(Context& context, const engine::Input& given) {
+  // The frame's snapshot would miss what a dialog saved a moment ago.
+  const app::Snapshot snapshot = context.App.Snapshot();
+  syncForm(snapshot.Config);
+  form_.Name.Placeholder = context.T("Profile name");
+  form_.Folder.Placeholder = "C:\\Games\\" + text::Upper(form_.Game.Value);
+  form_.Cover.Placeholder = context.T("Cover / avatar (optional)");
+  disableButtons(snapshot.Task.Active);
+
+  const ProfilesLayout layout(context.Content);
+  FormInput input(context, given);
+  const std::string previousGame = form_.Game.Value;
+  if (input.Chosen(form_.Game, layout.Game, {&form_.Name, &form_.Folder, &form_.Cover}))
+    form_.GameChanged(previousGame);
+  updateProfileButtons(context, input, layout);
+  updateFormButtons(context, input, layout);
+  updateRows(context, input, layout, snapshot.Config);
+  updateField(context, input, form_.Name, layout.NameField);
+  updateField(context, input, form_.Folder, layout.FolderField);
+  updateField(context, input, form_.Cover, layout.CoverField);
+}
+
+void ProfilesScreen::disableButtons(bool disabled) {
+  for (Button* button :
+       {&newButton_, &saveButton_, &deleteButton_, &openButton_, &folderButton_, &coverButton_, &iconButton_}) {
+    button->Disabled = disabled;
+  }
+  for (Button& button : builtinButtons_) button.Disabled = disabled;
+}
+
+void ProfilesScreen::updateProfileButtons(Context& context, FormInput& input, const ProfilesLayout& layout) {
+  if (input.Clicked(newButton_, layout.NewButton, "New profile")) {
+    core::ContinueAfterEdits(context, *this, [this, &context] { createProfile(context); });
+  }
+  if (input.Clicked(saveButton_, layout.SaveButton, "Save profile")) SaveChanges(context);
+  if (input.Clicked(deleteButton_, layout.DeleteButton, "Delete")) {
+    core::ContinueAfterEdits(context, *this, [this, &context, id = form_.ID()] { askToDelete(context, id); });
+  }
+}
+
+void ProfilesScreen::updateFormButtons(Context& context, FormInput& input, const ProfilesLayout& layout) {
+  if (input.Clicked(openButton_, layout.OpenButton, "Open game folder")) {
+    context.Succeeded(context.App.OpenProfileFolder(form_.Profile()), "Cannot open game folder");
+  }
+  if (input.Clicked(folderButton_, layout.FolderButton, "Browse...")) {
+    context.PickFolder(context.T("Select the game folder"), form_.Folder.Text,
+                       [this](const std::string& folder) { form_.ChooseFolder(folder); });
+  }
+  if (input.Clicked(coverButton_, layout.CoverButton, "Browse...")) {
+    context.PickFile(context.T("Select a profile cover"), form_.Cover.Text,
+                     [this](const std::string& file) { form_.ChooseCover(file); });
+  }
+  if (input.Clicked(iconButton_, layout.IconButton, "Use EXE icon")) form_.ChooseCover("");
+  for (size_t i = 0; i < BuiltinCovers.size(); ++i) {
+    const BuiltinCover& cover = BuiltinCovers[i];
+    if (input.Clicked(builtinButtons_[i], layout.BuiltinButtons[i], cover.Label)) form_.ChooseCover(cover.Value);
+  }
+}
+
+void ProfilesScreen::updateRows(Context& context, FormInput& input, const ProfilesLayout& layout,
+                                const config::Config& stored) {
+  for (size_t i = 0; i < stored.Profiles.size(); ++i) {
+    const config::GameProfile& profile = stored.Profiles[i];
+    if (input.Released(layout.Row(i).Intersect(layout.ListPanel)) && !text::EqualFold(profile.ID, form_.ID())) {
+      core::ContinueAfterEdits(context, *this, [this, profile] { form_.Load(profile); });
+    }
+  }
+}
+
+void ProfilesScreen::updateField(Context& context, FormInput& input, widgets::TextField& field, engine::Rect rect) {
+  const auto typing = input.Typed(field, rect);
+  if (typing.Edited) form_.Edited(field);
+  if (typing.Submitted) SaveChanges(context);
+}
+
+bool ProfilesScreen::SaveChanges(Context& context) {
+  if (form_.ID().empty()) return false;
+  if (!context.Succeeded(context.App.SaveProfile(form_.Profile()), "Profile could not be saved")) return false;
+  pictures_.ForgetAvatar(form_.ID());
+  form_.Reset();
+  syncForm(context.App.Snapshot().Config);
+  context.Toast("Profile saved.", app::MessageKind::Success);
+  context.MarkDirty();
+  return true;
+}
+
+void ProfilesScreen::createProfile(Context& context) {
+  const auto profile = context.App.CreateProfile("");
+  if (context.Succeeded(profile, "Cannot create profile")) form_.Load(*profile);
+}
+
+void ProfilesScreen::askToDelete(Context& context, const std::string& id) {
+  context.Confirm({.Title = "Delete game profile?",
+                   .Message = "The launcher will forget this profile. Files in the game folder will not be deleted.",
+                   .ConfirmLabel = "Delete profile",
+                   .OnConfirm = [this, &context, id] { deleteProfile(context, id); }});
+}
+
+void ProfilesScreen::deleteProfile(Context& context, const std::string& id) {
+  if (!context.Succeeded(context.App.DeleteProfile(id), "Cannot delete profile")) return;
+  pictures_.ForgetAvatar(id);
+  syncForm(context.App.Snapshot().Config);
+  context.MarkDirty();
+}
+
+}  // namespace velqor::ui::screens
