@@ -104,8 +104,9 @@ Result<LoaderPlan> planLoaderInstall(const State& state) {
 
 // A DLL of the wanted name that is not our loader belongs to some other tool, and is never replaced.
 Result<std::string> chooseLoaderDLL(const game::Info& game, std::string_view wanted) {
-  if (!wanted.empty() && !game::SupportedLoaderDLL(wanted))
+  if (!wanted.empty() && !game::SupportedLoaderDLL(wanted)) {
     return Errorf("unsupported loader DLL {}", text::Quote(wanted));
+  }
   if (wanted.empty()) wanted = game.LoaderDLL.empty() ? game::LoaderDLLNames.front() : game.LoaderDLL;
   const std::string name(path::Base(wanted));
   if (text::EqualFold(name, game.LoaderDLL)) return name;

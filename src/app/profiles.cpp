@@ -53,8 +53,9 @@ config::GameProfile Create(config::Config& config, std::string_view name) {
 Status Delete(config::Config& config, std::string_view id) {
   if (config.Profiles.size() < 2) return Errorf("the last game profile cannot be deleted");
   if (std::erase_if(config.Profiles, hasID(id)) == 0) return notFound(id);
-  if (text::EqualFold(config.ActiveProfileID, id) && !config.Profiles.empty())
+  if (text::EqualFold(config.ActiveProfileID, id) && !config.Profiles.empty()) {
     activate(config, config.Profiles.front());
+  }
   return {};
 }
 

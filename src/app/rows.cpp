@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "app/dependencies.h"
 #include "base/path/path.h"
@@ -18,7 +19,6 @@ namespace {
 struct Pairing {
   const patches::Patch* Module = nullptr;
   const manifest::Patch* Entry = nullptr;
-  std::string SortKey = {};
 
   // A module that describes itself keeps its own name.
   const std::string& Name() const {
@@ -54,6 +54,18 @@ std::vector<Pairing> pairUp(std::span<const patches::Patch> installed,
     if (entry) pairings.push_back({nullptr, entry});
   }
   return pairings;
+}
+
+// Where each pairing stands when they are sorted by their lower-cased names. Equal names keep their order.
+std::vector<size_t> placesByName(std::span<const Pairing> pairings) {
+  std::vector<std::pair<std::string, size_t>> names;
+  names.reserve(pairings.size());
+  for (const Pairing& pairing : pairings) names.emplace_back(text::Lower(pairing.Name()), names.size());
+  std::ranges::sort(names);
+
+  std::vector<size_t> places(names.size());
+  for (size_t place = 0; place < names.size(); ++place) places[names[place].second] = place;
+  return places;
 }
 
 VersionOrigin originOf(const patches::Patch& module) {
@@ -189,15 +201,15 @@ PatchView rowOf(const RowContext& context, const Pairing& pairing) {
 
 PatchList BuildRows(const RowContext& context, std::span<const patches::Patch> installed,
                     const std::set<std::string>& backupIDs) {
-  // Rows are large, so they are put in order before they are made.
-  std::vector<Pairing> pairings = pairUp(installed, channelEntries(context));
-  for (Pairing& pairing : pairings) pairing.SortKey = text::Lower(pairing.Name());
-  std::ranges::stable_sort(pairings, {}, &Pairing::SortKey);
+  const std::vector<Pairing> pairings = pairUp(installed, channelEntries(context));
+  const std::vector<size_t> places = placesByName(pairings);
 
-  PatchList rows;
-  rows.reserve(pairings.size());
-  for (const Pairing& pairing : pairings) {
-    PatchView& row = rows.emplace_back(rowOf(context, pairing));
+  // Rows are too large to sort, and a big catalog is read fastest from front to back: each is made right in its place.
+  PatchList rows(pairings.size());
+  for (size_t position = 0; position < pairings.size(); ++position) {
+    const Pairing& pairing = pairings[position];
+    PatchView& row = rows[places[position]];
+    row = rowOf(context, pairing);
     row.Name = pairing.Name();
     row.PatchSuffix = context.Game.PatchSuffix;
     row.CanRollback = row.Installed && backupIDs.contains(text::Lower(row.ID));

@@ -120,8 +120,9 @@ TEST(Dependencies, ALadderOfDiamondsIsNotWalkedPathByPath) {
   for (int step = 0; step < 60; ++step) {
     const auto left = needs(fmt::format("left{}", step)), right = needs(fmt::format("right{}", step));
     sample.Install(fmt::format("top{}", step)).Dependencies = {left, right};
-    for (const auto& side : {left, right})
+    for (const auto& side : {left, right}) {
       sample.Install(side.ID).Dependencies = {needs(fmt::format("top{}", step + 1))};
+    }
   }
   sample.Install("top60");
   const PatchList rows = sample.Rows();
