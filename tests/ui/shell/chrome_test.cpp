@@ -1,0 +1,104 @@
+#include "shell_test.h"
+#include "support/images/images.h"
+
+namespace velqor::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace support;
+
+class Chrome : public ShellTest {};
+
+TEST_F(Chrome, PaintsOnlyWhenSomethingHappened) {
+  UIDriver& ui = open();
+  for (const std::string_view screen : {"Game Profiles", "Settings", "Patches"}) {
+    ui.Click(screen);
+    ui.Tick();
+    EXPECT_FALSE(ui.Tick()) << screen;
+  }
+  const engine::Input held{.MouseX = 100, .MouseY = 500, .MouseDown = true};
+  EXPECT_TRUE(ui.Tick(held));
+  EXPECT_FALSE(ui.Tick(held));
+
+  fixture_.App().Notify("Something happened.", app::MessageKind::Info);
+  EXPECT_TRUE(ui.Tick(held));
+  EXPECT_TRUE(ui.Shows("Something happened."));
+}
+
+TEST_F(Chrome, FollowsTheWindowDownToTheSmallestSize) {
+  UIDriver& ui = open();
+  ui.Resize({1080, 900});
+  EXPECT_EQ(ui.Context().Content, (engine::Rect{212, 66, 1080, 862}));
+  ui.Resize({0, 300});
+  EXPECT_EQ(ui.Context().Content, (engine::Rect{184, 66, 1024, 722}));
+
+  // Nothing is cleared between frames, so each must cover the whole window.
+  EXPECT_TRUE(std::ranges::all_of(ui.Picture().Pixels(), [](engine::Pixel pixel) { return pixel >> 24 == 0xFF; }));
+}
+
+TEST_F(Chrome, NavigatesEvenByUnreportedClicksButNotToPlannedEntries) {
+  UIDriver& ui = open();
+  ui.Click("Career Editor");
+  EXPECT_EQ(ui.ScreenID(), "patches");
+  EXPECT_FALSE(ui.ShowsHand());
+
+  const auto [x, y] = ui.Find("Settings").Center();
+  ui.Tick({.MouseX = x, .MouseY = y, .MouseDown = true});
+  ui.Tick({.MouseX = x, .MouseY = y});
+  EXPECT_EQ(ui.ScreenID(), "settings");
+  EXPECT_TRUE(ui.ShowsHand());
+
+  ui.RequestClose();
+  EXPECT_TRUE(ui.Stopped());
+}
+
+TEST_F(Chrome, LaunchesTheGameUnderItsProfilesName) {
+  fixture_.Configure([](config::Config& config) {
+    config.Language = "de";
+    config.Profiles.front().Name = "A profile with a very long name";
+  });
+  UIDriver& ui = open();
+  EXPECT_TRUE(ui.ShowsPart("... starten"));
+  ui.Click(layout().Launch.Center());
+  fixture_.Game().WaitForGame();
+  ui.Await("Spiel läuft");
+  EXPECT_FALSE(ui.ShowsHand());
+}
+
+TEST_F(Chrome, ShowsAnErrorOnOneLineAndInFullOnAClick) {
+  UIDriver& ui = open();
+  fixture_.App().Notify("first line\n\tsecond   line", app::MessageKind::Error);
+  ui.Tick();
+  ui.Click("first line second line");
+  EXPECT_TRUE(ui.Shows("Error details") && ui.Shows("first line"));
+}
+
+TEST_F(Chrome, FollowsAnUpdateCheck) {
+  fixture_.Service().PublishModule({"fog"});
+  UIDriver& ui = openOnline();
+  EXPECT_TRUE(ui.Shows("Catalog: 1 packages · just now"));
+
+  fixture_.Service().Misbehave(CatalogService::CatalogPath, Fault::StallHeaders);
+  ui.Click("Check for Updates");
+  EXPECT_TRUE(ui.Shows("Checking...") && ui.ShowsPart("Checking for updates"));
+  ui.MoveTo(layout().Launch.Center());
+  EXPECT_TRUE(ui.ShowsHand());
+  ui.Click("Cancel");
+  ui.Await("Update check cancelled.");
+
+  fixture_.Service().AnswerStatus(CatalogService::CatalogPath, 503);
+  ui.Click("Check for Updates");
+  ui.Await("Patch catalog check failed");
+  ui.Click("Patch catalog check failed");
+  EXPECT_TRUE(ui.HasDialog() && ui.ShowsPart("503"));
+}
+
+TEST_F(Chrome, TellsAgesInWholeUnits) {
+  const core::Context& context = open().Context();
+  const std::pair<std::chrono::seconds, std::string_view> cases[] = {
+      {-1h, "just now"}, {59s, "just now"}, {60s, "1m ago"}, {61min, "1h ago"}, {47h, "1d ago"}};
+  for (const auto& [age, expected] : cases) EXPECT_EQ(HumanAge(context, age), expected);
+}
+
+}  // namespace
+}  // namespace velqor::ui

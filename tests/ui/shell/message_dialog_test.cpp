@@ -1,0 +1,72 @@
+#include <windows.h>
+
+#include "platform/win/win.h"
+#include "shell_test.h"
+#include "support/import_hook.h"
+
+namespace velqor::ui {
+namespace {
+
+using namespace support;
+using engine::Key;
+
+class MessageDialog : public ShellTest {};
+
+std::string clipboardText() {
+  EXPECT_TRUE(OpenClipboard(nullptr));
+  const HANDLE block = GetClipboardData(CF_UNICODETEXT);
+  const std::string text = block ? win::Narrow(static_cast<const wchar_t*>(GlobalLock(block))) : "(nothing)";
+  GlobalUnlock(block);
+  CloseClipboard();
+  return text;
+}
+
+BOOL WINAPI refuseClipboard(HWND) { return FALSE; }
+
+TEST_F(MessageDialog, AnAlertCopiesItsTextOrSaysWhyNot) {
+  UIDriver& ui = open();
+  bool closed = false;
+  ui.Context().Alert({"Oops", "нет файла", {"a.qvp", "b.qvp"}, [&] { closed = true; }});
+  ui.Tick();
+  ui.Click("Copy");
+  EXPECT_EQ(clipboardText(), "нет файла\na.qvp\nb.qvp");
+  EXPECT_TRUE(ui.Shows("Oops") && ui.Shows("Error copied to clipboard."));
+
+  const ImportHook busy("OpenClipboard", refuseClipboard);
+  ui.Click("Copy");
+  EXPECT_TRUE(ui.Shows("Copy failed") && ui.Shows("OpenClipboard failed"));
+  EXPECT_FALSE(closed);
+  ui.Click("OK");
+  EXPECT_TRUE(closed && !ui.HasDialog());
+}
+
+TEST_F(MessageDialog, AQuestionTakesAllInputAndIsAnsweredAtMostOnce) {
+  UIDriver& ui = open();
+  std::string answers;
+  const auto ask = [&] {
+    ui.Context().Confirm({.OnConfirm = [&] { answers += "yes "; }, .OnCancel = [&] { answers += "no "; }});
+    ui.Tick();
+  };
+  ask();
+  ui.Click("Settings");
+  EXPECT_EQ(ui.ScreenID(), "patches");
+  ask();
+  ui.Click("Confirm");
+  ask();
+  ui.Press(Key::Escape);
+  EXPECT_EQ(answers, "yes no ");
+  EXPECT_FALSE(ui.HasDialog());
+}
+
+TEST_F(MessageDialog, KeepsItsButtonsInTheWindow) {
+  UIDriver& ui = open();
+  ui.Context().Confirm({.Title = "Many", .Details = std::vector<std::string>(200, "a detail")});
+  ui.Tick();
+  EXPECT_GE(ui.Find("Many").Top, 40);
+  EXPECT_LT(ui.Find("...").Bottom, ui.Find("Confirm").Top);
+  ui.Click("Confirm");
+  EXPECT_FALSE(ui.HasDialog());
+}
+
+}  // namespace
+}  // namespace velqor::ui

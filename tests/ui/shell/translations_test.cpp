@@ -1,0 +1,68 @@
+#include "ui/shell/translations.h"
+
+#include <gtest/gtest.h>
+
+#include "base/text/utf8.h"
+#include "engine/builtin_fonts.h"
+#include "engine/font.h"
+#include "ui/core/fill.h"
+
+namespace velqor::ui {
+namespace {
+
+std::string placeholders(std::string_view text) {
+  std::string found;
+  for (size_t at = text.find('%'); at != text.npos; at = text.find('%', at + 1)) found += text.substr(at, 2);
+  return found;
+}
+
+TEST(Translations, KeepTheirPlaceholdersAndHaveGlyphs) {
+  const auto japanese = engine::Font::Parse(engine::MPlus).value();
+  const auto regular = engine::Font::Parse(engine::DejaVuSans).value();
+  const auto bold = engine::Font::Parse(engine::DejaVuSansBold).value();
+  const auto drawable = [&](char32_t code) {
+    return japanese->GlyphIndex(code) != 0 || (regular->GlyphIndex(code) != 0 && bold->GlyphIndex(code) != 0);
+  };
+
+  for (const std::string_view language : {"ru", "de", "ja"}) {
+    for (const auto& [key, translation] : Translations(language)) {
+      EXPECT_EQ(placeholders(translation), placeholders(key)) << language << ": " << key;
+      for (const char32_t code : text::ToUTF32(translation)) {
+        EXPECT_TRUE(drawable(code)) << text::FromUTF32({&code, 1}) << " in " << translation;
+      }
+    }
+  }
+}
+
+TEST(Translations, WhatIsTranslatedIntoGermanOrJapaneseIsSoIntoEveryLanguage) {
+  for (const auto& [from, to] : {std::pair{"de", "ja"}, {"ja", "de"}, {"de", "ru"}}) {
+    for (const auto& [key, translation] : Translations(from)) {
+      EXPECT_TRUE(Translations(to).contains(key)) << to << " lacks " << key;
+    }
+  }
+}
+
+TEST(Translate, FindsWholeTextsAndFailuresWithDetails) {
+  const struct {
+    std::string_view Language, Text, Expected;
+  } cases[] = {
+      {"ru", "Cancel", "Отмена"},
+      {"ja", "Ready.", "準備完了"},
+      {"en", "Cancel", "Cancel"},
+      {"fr", "Cancel", "Cancel"},
+      {"de", "cancel", "cancel"},
+      {"de", "INI SETTINGS", "INI SETTINGS"},
+      {"de", "Patch catalog check failed: get %s: 100%", "Patchkatalog-Prüfung fehlgeschlagen: get %s: 100%"},
+      {"de", "first: Patch catalog check failed: x", "first: Patch catalog check failed: x"},
+  };
+  for (const auto& [language, text, expected] : cases) EXPECT_EQ(Translate(language, text), expected);
+}
+
+TEST(Fill, NeverTakesAValueForAFormat) {
+  EXPECT_EQ(core::Fill("%s has %d of 100%", {"%d %n {}", "7"}), "%d %n {} has 7 of 100%");
+  EXPECT_EQ(core::Fill("%d and %s", {"one"}), "one and %s");
+  EXPECT_EQ(core::Fill("none", {"one"}), "none");
+}
+
+}  // namespace
+}  // namespace velqor::ui
