@@ -11,8 +11,8 @@ using engine::Key;
 class ProfilesTest : public ScreenTest {
  protected:
   ProfilesTest() {
-    fixture.Configure([](config::Config& config) {
-      config.Profiles.push_back({.ID = "rally", .Name = "Rally", .Game = "orvik", .Path = "C:\\Rally"});
+    fixture.Configure([&](config::Config& config) {
+      config.Profiles.push_back({.ID = "rally", .Name = "Rally", .Game = "orvik", .Path = fixture.Game().Path()});
     });
     Open();
     ui->Click("Game Profiles");

@@ -191,7 +191,8 @@ TEST_F(PatchesTest, TheChangelogTakesTheKeysUntilItIsClosed) {
   for (int i = 0; i < 60; ++i) notes += fmt::format("note {}\\n", i);
   fixture.Service().PublishModule(
       {"fog", "2.0"}, "orvik",
-      fmt::format(R"({{"changelog": [{{"version": "2.0", "notes": "{}"}}, {{"version": "1.0", "notes": "first"}}]}})", notes));
+      fmt::format(R"({{"changelog": [{{"version": "2.0", "notes": "{}"}}, {{"version": "1.0", "notes": "first"}}]}})",
+                  notes));
   fixture.Service().PublishModule({"rain"});
   OpenOnline();
   ui->Press(Key::Down);

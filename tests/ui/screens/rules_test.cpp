@@ -154,10 +154,8 @@ TEST(ProfileForm, OnlyANameThatNobodyChoseFollowsTheFolderAndTheGame) {
     std::string Name, Path, AfterGame, AfterFolder;
   };
   const Case cases[] = {
-      {"orvik", "", "DROSK", "My Game"},
-      {"New profile", "", "New profile", "My Game"},
-      {"ORVIK", "C:/ORVIK/", "ORVIK", "My Game"},
-      {"Rally", "C:\\ORVIK", "Rally", "Rally"},
+      {"orvik", "", "DROSK", "My Game"},          {"New profile", "", "New profile", "My Game"},
+      {"ORVIK", "C:/ORVIK/", "ORVIK", "My Game"}, {"Rally", "C:\\ORVIK", "Rally", "Rally"},
       {" ", "C:\\ORVIK", " ", "My Game"},
   };
   for (const Case& given : cases) {

@@ -12,7 +12,8 @@ class TourTest : public ScreenTest, public testing::WithParamInterface<const cha
   TourTest() {
     fixture.Configure([](config::Config& config) {
       config.Language = GetParam();
-      config.Profiles.push_back({.ID = "rally", .Name = "Rally", .Game = "drosk", .Path = "D:\\DROSK", .CoverPath = "?"});
+      config.Profiles.push_back(
+          {.ID = "rally", .Name = "Rally", .Game = "drosk", .Path = "D:\\DROSK", .CoverPath = "?"});
     });
     fixture.Game().AddLoader("v20251102");
     fixture.Game().AddModule({.ID = "widescreen", .Version = "2.0.1"});
@@ -34,9 +35,10 @@ class TourTest : public ScreenTest, public testing::WithParamInterface<const cha
   }
 
  private:
-  // Only a folder's path may be too long for its place.
+  // Only a path, or a pair of versions that are dates, may be too long for its place.
   bool isCutShort(const std::string& text) {
-    return text.ends_with("...") && text != ui->Context().T("Browse...") && !text.contains('\\');
+    return text.ends_with("...") && text != ui->Context().T("Browse...") && !text.contains('\\') &&
+           !text.contains("->");
   }
 
   void expectLegibleTexts() {
@@ -44,8 +46,9 @@ class TourTest : public ScreenTest, public testing::WithParamInterface<const cha
     for (const DrawnText& drawn : ui->Texts()) {
       if (!Content().Contains(drawn.Rect.TopLeft())) continue;
       EXPECT_FALSE(isCutShort(drawn.Text)) << drawn.Text;
+      const engine::Rect ink = drawn.Rect.Inset(0, 1);  // the boxes of adjacent lines are rounded outwards
       for (const DrawnText& other : seen) {
-        EXPECT_TRUE(drawn.Rect.Inset(0, 1).Intersect(other.Rect).Empty()) << drawn.Text << " overlaps " << other.Text;
+        EXPECT_TRUE(ink.Intersect(other.Rect).Empty()) << drawn.Text << " overlaps " << other.Text;
       }
       seen.push_back(drawn);
     }
