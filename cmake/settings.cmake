@@ -8,9 +8,10 @@ set(VELQOR_SUPPORT_URL https://velqor.example/support CACHE STRING "The page tha
 
 set(VELQOR_DEVELOPMENT_KEYS ${PROJECT_SOURCE_DIR}/build/keys)
 
+# A host that exists nowhere. Each test reaches its own catalog service under that name, through HTTPS_PROXY.
+set(VELQOR_TEST_ORIGIN https://catalog.velqor.test)
 if(VELQOR_TESTS)
-  # A host that exists nowhere. Each test reaches its own catalog service under that name, through HTTPS_PROXY.
-  set(VELQOR_CATALOG_ORIGIN https://catalog.velqor.test)
+  set(VELQOR_CATALOG_ORIGIN ${VELQOR_TEST_ORIGIN})
 endif()
 
 if(NOT VELQOR_BUILD_MODE MATCHES "^(production|development)$")

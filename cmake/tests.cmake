@@ -1,5 +1,5 @@
-# Tests are named <preset>/<folder below tests>[/<name>], which is what `./dev test FILTER` matches. test-targets.txt
-# tells it what to build for each.
+# Tests are named <preset>/<folder below tests>[/<name>], which is what `./dev test FILTER` matches; those of
+# tests/system are just system/<name>. test-targets.txt tells it what to build for each.
 set(VELQOR_TEST_TARGETS ${PROJECT_BINARY_DIR}/test-targets.txt)
 file(WRITE ${VELQOR_TEST_TARGETS} "")
 
@@ -36,7 +36,10 @@ function(velqor_test_name variable name)
   if(NOT flat MATCHES "(^|_)${name}$")
     string(APPEND folder /${name})
   endif()
-  set(${variable} ${VELQOR_PRESET}/${folder} PARENT_SCOPE)
+  if(NOT VELQOR_SYSTEM_TESTS)
+    string(PREPEND folder ${VELQOR_PRESET}/)
+  endif()
+  set(${variable} ${folder} PARENT_SCOPE)
 endfunction()
 
 # velqor_test(<name> [SOURCES <file>...] [PORTABLE <file>... | PORTABLE ALL] [DISPLAY] [SHARDS <count>]

@@ -1,0 +1,88 @@
+"""The X display as a player has it: a picture to look at, a pointer and a keyboard."""
+
+import ctypes
+import functools
+import struct
+import subprocess
+import zlib
+from ctypes import POINTER, c_int, c_ulong, c_void_p
+
+ALL_PLANES = 0xFFFFFFFF
+Z_PIXMAP = 2
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", c_int), ("height", c_int), ("xoffset", c_int), ("format", c_int), ("data", c_void_p)]
+
+
+xlib = ctypes.CDLL("libX11.so.6")
+xlib.XOpenDisplay.restype = c_void_p
+xlib.XDefaultRootWindow.restype = c_ulong
+xlib.XDefaultRootWindow.argtypes = [c_void_p]
+xlib.XGetImage.restype = POINTER(XImage)
+xlib.XGetImage.argtypes = [c_void_p, c_ulong, c_int, c_int, c_int, c_int, c_ulong, c_int]
+
+
+@functools.cache
+def _display():
+    return xlib.XOpenDisplay(None)
+
+
+def pixels(x, y, width, height=1):
+    """That part of the screen, row by row, with three bytes (red, green, blue) a pixel."""
+    image = xlib.XGetImage(_display(), xlib.XDefaultRootWindow(_display()), x, y, width, height, ALL_PLANES, Z_PIXMAP)
+    bgrx = ctypes.string_at(image.contents.data, 4 * width * height)
+    xlib.XDestroyImage(image)
+    rgb = bytearray(3 * width * height)
+    rgb[0::3], rgb[1::3], rgb[2::3] = bgrx[2::4], bgrx[1::4], bgrx[0::4]
+    return bytes(rgb)
+
+
+def screenshot():
+    """The whole screen as a PNG file."""
+
+    def chunk(body):
+        return struct.pack(">I", len(body) - 4) + body + struct.pack(">I", zlib.crc32(body))
+
+    width, height = map(int, xdotool("getdisplaygeometry").split())
+    rgb, stride = pixels(0, 0, width, height), 3 * width
+    rows = b"".join(b"\0" + rgb[start : start + stride] for start in range(0, len(rgb), stride))
+    header = struct.pack(">IIBB3x", width, height, 8, 2)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR" + header) + chunk(b"IDAT" + zlib.compress(rows)) + chunk(b"IEND")
+
+
+def xdotool(*arguments):
+    """Returns what it prints. That is nothing for a window that has gone, as one may at any moment."""
+    return subprocess.run(["xdotool", *map(str, arguments)], capture_output=True, text=True).stdout
+
+
+class Window:
+    """Positions count from the corner of its contents."""
+
+    @classmethod
+    def find(cls, title):
+        """The visible window with that title, or None."""
+        found = xdotool("search", "--onlyvisible", "--name", f"^{title}$").split()
+        return cls(found[0]) if found else None
+
+    def __init__(self, id):
+        self._id = id
+        geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", id).split())
+        self._x, self._y = int(geometry["X"]), int(geometry["Y"])
+        self.pid = int(xdotool("getwindowpid", id))
+
+    def is_gone(self):
+        return not xdotool("getwindowname", self._id)
+
+    def pixels(self, x, y, width=1):
+        return pixels(self._x + x, self._y + y, width)
+
+    def click(self, x, y):
+        """Afterwards the pointer rests in the corner, where it lights nothing up."""
+        xdotool("mousemove", self._x + x, self._y + y, "click", 1, "mousemove", self._x, self._y)
+
+    def press(self, key):
+        xdotool("windowfocus", self._id, "key", key)
+
+    def type(self, text):
+        xdotool("windowfocus", self._id, "type", text)

@@ -1,0 +1,132 @@
+"""What every journey starts from: a player's folders, a catalog service behind TLS, and a launcher to run there."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+from pathlib import Path
+
+import desktop
+import signing
+from catalog import certificates, packages
+from catalog.content import Content
+from catalog.server import Server
+from launcher import PATIENCE_SECONDS, Launcher, wait_for
+from standins import StandIns
+
+BUILD_DIR = Path(os.environ["VELQOR_BUILD_DIR"])
+BIN = BUILD_DIR / "bin"
+DRIVE_C = Path(os.environ["WINEPREFIX"], "drive_c")
+KEYS = signing.Keys(os.environ["VELQOR_KEYS_DIR"])
+STAND_INS = StandIns(BUILD_DIR / "fixtures")
+
+PATCH = "wet-roads"
+MODULE = packages.module_path("orvik", PATCH)
+LOADER_VERSION = "v20260314"
+
+
+def windows_path(path):
+    return "C:\\" + str(path.relative_to(DRIVE_C)).replace("/", "\\")
+
+
+def read_files(folder):
+    return {path.relative_to(folder).as_posix(): path.read_bytes() for path in folder.rglob("*") if path.is_file()}
+
+
+def write_files(folder, files):
+    for path, data in files.items():
+        (folder / path).parent.mkdir(parents=True, exist_ok=True)
+        (folder / path).write_bytes(data)
+
+
+def has_ended(pid):
+    try:
+        return "\nState:\tZ" in Path(f"/proc/{pid}/status").read_text()
+    except OSError:
+        return True
+
+
+class Journey(unittest.TestCase):
+    """A failure prints the launcher's log and leaves a screenshot."""
+
+    program = "shipped.exe"
+    game_folder = "ORVIK"  # counted from the launcher's
+
+    def setUp(self):
+        self.home = DRIVE_C / "Meine Spiele für Зоя 車"
+        self.executable = self.home / "velqor-launcher.exe"
+        self.data = self.home / "zentrik"
+        self.game = self.home / self.game_folder
+        write_files(self.game, {"orvik.exe": STAND_INS.game("orvik")})
+        shutil.copy(BIN / self.program, self.executable)
+
+        authority = certificates.Authority(BUILD_DIR / "certificates")
+        authority.trust_in_wine()
+        self.catalog = Content(KEYS, f"https://{certificates.TEST_HOST}")
+        self.server = Server(authority=authority)
+        self.server.start(self.catalog)
+        self.addCleanup(self.server.stop)
+
+        self.environment = {name: value for name, value in os.environ.items() if not name.lower().endswith("_proxy")}
+        self.environment["HTTPS_PROXY"] = self.server.proxy_url
+
+    def run(self, result):
+        outcome = super().run(result)
+        if not result.wasSuccessful():
+            picture = BUILD_DIR / "pictures" / f"{type(self).__module__}.png"
+            write_files(picture.parent, {picture.name: desktop.screenshot()})
+            print(f"The screen is in {picture}. The launcher's log:\n{self.log()}", file=sys.stderr)
+        return outcome
+
+    def publish_loader(self):
+        """Returns the files that a game gets from it."""
+        dll = STAND_INS.loader(LOADER_VERSION)
+        self.catalog.publish_loader("orvik", LOADER_VERSION, packages.loader_files("orvik", LOADER_VERSION, dll))
+        return {"version.dll": dll, "velqor.version": LOADER_VERSION.encode()}
+
+    def publish_patch(self, version, other_files):
+        """Returns the package's files."""
+        module = STAND_INS.module({"id": PATCH, "name": "Wet Roads", "version": version})
+        files = {MODULE: signing.sign_file(KEYS, "module", module)} | other_files
+        self.catalog.publish_patch("orvik", PATCH, version, files, {"name": "Wet Roads"})
+        return files
+
+    def start(self):
+        command = os.environ["WINE"], BIN / "as_player.exe", windows_path(self.executable)
+        self.process = subprocess.Popen(command, cwd=self.home, env=self.environment)
+        return Launcher("1.0.0")
+
+    def start_for_the_first_time(self):
+        """Allows the network, and lets the launcher check whenever it starts."""
+        launcher = self.start()
+        launcher.click("Allow access")
+        launcher.click("Check at startup")
+        return launcher
+
+    def exit_code(self):
+        return self.process.wait(PATIENCE_SECONDS)
+
+    def close(self, launcher):
+        launcher.window.press("alt+F4")
+        wait_for("the launcher's end", lambda: has_ended(launcher.window.pid))
+        self.assertEqual(self.exit_code(), 0)
+        self.assertRegex(self.log(), r"\[INFO\] shutdown\n$")
+
+    def log(self):
+        path = self.data / "zentrik.log"
+        return path.read_text(errors="replace") if path.exists() else ""
+
+    def complaints(self):
+        return re.findall(r"\[(?:WARN|ERROR)\] (.*)", self.log())
+
+    def read_json(self, path):
+        return json.loads((self.data / path).read_bytes())
+
+    def assert_game_has(self, expected):
+        """Those files beside the game's executable, and no others."""
+        expected, actual = expected | {"orvik.exe": STAND_INS.game("orvik")}, read_files(self.game)
+        self.assertEqual(sorted(actual), sorted(expected))
+        self.assertEqual([path for path in expected if actual[path] != expected[path]], [], "these files differ")
