@@ -38,7 +38,7 @@ int64_t estimateTableCells(std::span<const std::string_view> lines) {
   return cells;
 }
 
-// The library aborts when this is made twice. Its own registry would link all its other extensions too.
+// The library aborts when this is made twice. Taking it from the registry would link all the other extensions too.
 cmark_syntax_extension* tableExtension() {
   static cmark_syntax_extension* const extension = create_table_extension();
   return extension;

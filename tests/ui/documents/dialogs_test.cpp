@@ -105,7 +105,18 @@ TEST_F(DocumentDialogs, WhileAnINILoadsTheButtonsWaitAndClosingCancels) {
   EXPECT_TRUE(ui->Shows(Camera) && ui->Shows("Loading catalog INI"));
   ui->Press(Key::Escape);
   EXPECT_FALSE(ui->HasDialog());
-  ui->AwaitTask();
+  const app::TaskState task = fixture.App().Snapshot().Task;
+  EXPECT_TRUE(!task.Active || task.Detail == "Cancelling...");
+}
+
+TEST_F(DocumentDialogs, WhileTheGameRunsAnINICanBeComparedButNotInstalled) {
+  fixture.Game().Write(Camera, Edited);
+  fixture.Game().StartGame();
+  showLoadedINI();
+  ui->Await([&] { return ui->Context().Snapshot.Game.Running; });
+  ui->Click("Restore default");
+  ui->Click("Compare");
+  EXPECT_TRUE(ui->Shows("- view=62"));
 }
 
 TEST_F(DocumentDialogs, AFailedLoadLeavesTheInstalledINIInView) {
