@@ -86,9 +86,10 @@ def data(sources):
 
 def runtime():
     gcc = read(DOCS / "gcc-mingw-w64-base/copyright")
-    statement = excerpt(gcc, "GCC is Copyright", "On Debian") + excerpt(gcc, "The following runtime", "The libbacktrace")
+    statement = excerpt(gcc, "GCC is Copyright", "On Debian")
+    scope = excerpt(gcc, "The following runtime", "The libbacktrace")
     exception = excerpt(gcc, "GCC RUNTIME LIBRARY EXCEPTION", "libquadmath/")
-    yield "libgcc and libstdc++", "gcc-mingw-w64-base/copyright", statement + exception
+    yield "libgcc and libstdc++", "gcc-mingw-w64-base/copyright", statement + scope + exception
     yield "libgcc and libstdc++", "GPL-3", read(Path("/usr/share/common-licenses/GPL-3"))
     yield "libstdc++", "bits/stl_algo.h", opening_comments(LIBSTDCXX / "bits/stl_algo.h", "/** @file")
 

@@ -48,6 +48,7 @@ TEST(Readme, BecomesBlocks) {
       {"3) a\n3) b\n\n   more\n   - c\n9) d", "28 3. a | 28 4. b | 28 more | 56 • c | 28 5. d"},
       {"- > a\n  >\n  > b\n\n> > c\n\nd", "46 quote • a | 46 quote b | 36 quote c | d"},
       {"```ini\n  a\n\n\tb\n```\n\n    c\n\n```\n```", "14px code [  a\n\n    b] | 14px code [c] | 14px code "},
+      {"```\na" + Repeat("\n", 500) + "b", "14px code [a" + Repeat("\n", 101) + "b]"},
       {"| a | b | c | d |\n|--|:-|:-:|-:|\n| `\\|` | 2 |", "LLCR (*a*)(*b*)(*c*)(*d*) ([|])(2)()()"},
       {"- | a |\n  | - |", "28 • L (*a*)"},
   };
