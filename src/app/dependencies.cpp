@@ -111,6 +111,37 @@ std::vector<bool> rowsReaching(const PatchList& rows, size_t target) {
   return reaches;
 }
 
+struct Declaration {
+  const PatchView* Holder = nullptr;
+  const Dependency* Reference = nullptr;
+};
+
+// Where a walk from each row would first meet the row at `target`. A walk keeps to the first dependency that leads
+// there, so rows on one trail share the answer. Only a trail that runs in a circle has none, and must be walked.
+std::vector<Declaration> trailEnds(const PatchList& rows, size_t target, const std::vector<bool>& reaches) {
+  const auto leadsThere = [&](const Dependency& next) {
+    return next.Row == target || (next.Row && reaches[*next.Row]);
+  };
+  std::vector<Declaration> ends(rows.size());
+  std::vector<bool> ahead = reaches;
+  std::vector<size_t> trail;
+  for (size_t start = 0; start < rows.size(); ++start) {
+    size_t at = start;
+    for (trail.clear(); ahead[at];) {
+      ahead[at] = false;
+      trail.push_back(at);
+      const Dependency& next = *std::ranges::find_if(rows[at].Dependencies, leadsThere);
+      if (next.Row == target) {
+        ends[at] = {&rows[at], &next};
+      } else {
+        at = *next.Row;
+      }
+    }
+    for (const size_t passed : trail) ends[passed] = ends[at];
+  }
+  return ends;
+}
+
 void pointAt(Dependency& reference, const PatchList& rows, size_t position, DependencyState state) {
   reference.Name = rows[position].Name;
   reference.State = state;
@@ -185,13 +216,15 @@ std::vector<Dependency> Dependents(const PatchList& rows, const PatchView& row) 
   if (!listed) return {};
   const auto target = static_cast<size_t>(listed - rows.data());
   const std::vector<bool> reaches = rowsReaching(rows, target);
+  const std::vector<Declaration> ends = trailEnds(rows, target, reaches);
 
   std::vector<Dependency> dependents;
   for (size_t position = 0; position < rows.size(); ++position) {
     if (!reaches[position] || position == target) continue;
     const PatchView& other = rows[position];
+    const auto [holder, declared] = ends[position];
     auto reference = directReference(other, target);
-    if (!reference) reference = indirectReference(rows, other, target);
+    if (!reference) reference = holder ? declaredBy(*holder, *declared) : indirectReference(rows, other, target);
     reference->ID = other.ID;
     pointAt(*reference, rows, position, presenceOf(other));
     dependents.push_back(*std::move(reference));

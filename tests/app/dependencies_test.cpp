@@ -137,7 +137,9 @@ TEST(Dependencies, ADeepChainExhaustsNeitherStackNorMemory) {
   }
   const PatchList rows = sample.Rows();
   EXPECT_EQ(indirectOf(rows, "0").back(), "10000 via [9999]");
-  EXPECT_EQ(dependentsOf(rows, "1000").size(), 1000u);
+  const Texts dependents = dependentsOf(rows, "9999");
+  EXPECT_EQ(dependents.size(), 9999u);
+  EXPECT_EQ(std::ranges::count(dependents, "0 via [9998]"), 1);
 }
 
 TEST(ToggleWarnings, EnablingNamesTheLoaderThenRequirementsThenConflicts) {
