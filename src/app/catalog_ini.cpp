@@ -37,11 +37,16 @@ Result<std::string> createINI(const std::string& target, std::string_view text) 
   return "";
 }
 
+// Windows replaces no file that is read-only, as those copied from a game's disc are.
 Result<std::string> replaceINI(const std::string& target, const files::Info& installed, std::string_view text) {
   const std::string copy = target + ".bkp";
+  Ignore(files::SetReadOnly(copy, false));
   TRY(fsutil::CopyFile(copy, target), "back up installed INI");
-  TRY(fsutil::AtomicWriteFile(target, text), "replace installed INI");
+
+  if (installed.ReadOnly) Ignore(files::SetReadOnly(target, false));
+  const Status replaced = fsutil::AtomicWriteFile(target, text);
   if (installed.ReadOnly) Ignore(files::SetReadOnly(target, true));
+  TRY(replaced, "replace installed INI");
   return copy;
 }
 

@@ -3,6 +3,7 @@
 #include "base/io/io.h"
 #include "core/fsutil/paths.h"
 #include "core/patches/probe.h"
+#include "platform/files/files.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
@@ -76,6 +77,31 @@ TEST(CatalogINI, AFileThatCannotBeBackedUpStays) {
   const CatalogINI ini{.Catalog = "new", .RelPath = "a.ini", .GameDir = dir.Path()};
   EXPECT_THAT(ini.Install(true), FailsWith(StartsWith("back up installed INI: ")));
   EXPECT_THAT(ini.ReadInstalled(), Gives("mine"));
+}
+
+// As on Windows. Wine, run by root, replaces a read-only file like any other.
+BOOL WINAPI moveSparingReadOnly(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  const DWORD attributes = GetFileAttributesW(to);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+    return MoveFileWithProgressW(from, to, nullptr, nullptr, flags);
+  }
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+TEST(CatalogINI, AReadOnlyFileIsReplacedAgainAndAgainAndStaysReadOnly) {
+  const ImportHook hook("MoveFileExW", moveSparingReadOnly);
+  const TempDir dir;
+  dir.Write("a.ini", "mine");
+  const std::string file = dir.Path() + "\\a.ini";
+  Must(files::SetReadOnly(file, true));
+  for (const char* text : {"first", "second"}) {
+    const CatalogINI ini{.Catalog = text, .RelPath = "a.ini", .GameDir = dir.Path()};
+    EXPECT_THAT(ini.Install(true), Gives(file + ".bkp"));
+  }
+  EXPECT_EQ(ReadFile(file), "second");
+  EXPECT_EQ(ReadFile(file + ".bkp"), "first");
+  EXPECT_TRUE(Must(files::Stat(file)).ReadOnly);
 }
 
 TEST(CatalogINI, OnlySmallRegularFilesInsideTheGameAreRead) {
