@@ -7,10 +7,11 @@
 namespace velqor::app {
 namespace {
 
-void logScan(logging::Logger& log, std::string_view logName, const patches::ScanResult& scan) {
-  for (const patches::Warning& warning : scan.Warnings) log.Warn("{}: {}", logName, warning.Message);
-  log.Info("patch scan: {} patches", scan.Patches.size());
-  for (const patches::Patch& patch : scan.Patches) {
+void logScan(logging::Logger& log, std::string_view logName, const Result<patches::ScanResult>& scan) {
+  if (!scan) return log.Error("{}: {}", logName, scan.error());
+  for (const patches::Warning& warning : scan->Warnings) log.Warn("{}: {}", logName, warning.Message);
+  log.Info("patch scan: {} patches", scan->Patches.size());
+  for (const patches::Patch& patch : scan->Patches) {
     log.Info("patch found: id={} version={} enabled={} file={}", patch.ID, patch.Version, patch.Enabled,
              patch.FileName);
   }
@@ -20,13 +21,14 @@ void logScan(logging::Logger& log, std::string_view logName, const patches::Scan
 template <class Report>
 void scanAndApply(Runtime& runtime, const ScanTicket& ticket, std::string_view logName, Report report) {
   auto scan = ticket.Manager->Scan();
+  if (ticket != runtime.State.Read()->CurrentScan()) return;
+
+  // A line for each patch is too much writing to keep the interface waiting for.
+  logScan(*runtime.Log, logName, scan);
+
   const auto state = runtime.State.Write();
   if (ticket != state->CurrentScan()) return;
-  if (!scan) {
-    runtime.Log->Error("{}: {}", logName, scan.error());
-    return report(*state, scan.error());
-  }
-  logScan(*runtime.Log, logName, *scan);
+  if (!scan) return report(*state, scan.error());
   state->Installed = std::move(scan->Patches);
   RebuildRows(runtime, *state);
   state->Bump();
