@@ -49,8 +49,14 @@ class FrameLoop final : window::Listener {
     present();
   }
 
-  void OnHeld() override {
+  bool OnHeld() override {
     if (step()) present();
+    return !stopped_;
+  }
+
+  void OnShutdown() override {
+    stopped_ = true;
+    program_.Shutdown();
   }
 
   Size clientSize() const {
@@ -72,13 +78,20 @@ class FrameLoop final : window::Listener {
     stepping_ = true;
     layOut();
     do {
-      stopped_ = program_.Update(input_.Next(viewport())) == Flow::Stop;
+      update(input_.Next(viewport()));
     } while (!stopped_ && input_.Pending());
     window_->SetCursor(program_.CursorShape());
     const bool painted = !stopped_ && program_.Draw(screen_);
     stepping_ = false;
     scaledIsStale_ |= painted;
     return painted;
+  }
+
+  void update(const Input& input) {
+    if (program_.Update(input) == Flow::Stop) stopped_ = true;
+
+    // A program that is closed from the taskbar and goes on has a question to ask.
+    if (input.CloseRequested && !stopped_) window_->Restore();
   }
 
   void layOut() {

@@ -31,6 +31,10 @@ class Program {
 
   // Asked after each update.
   virtual Cursor CursorShape() const { return Cursor::Default; }
+
+  // Windows is about to end the process, so Run may never return: whatever must not be cut off is wound up here. This
+  // call alone also comes while Update waits in a system dialog.
+  virtual void Shutdown() {}
 };
 
 // Opens a resizable window with the executable's icon, and runs the program in it until it stops.

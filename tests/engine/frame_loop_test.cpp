@@ -88,7 +88,10 @@ class Script final : public Program {
 
   Cursor CursorShape() const override { return Shape; }
 
+  void Shutdown() override { ++Shutdowns; }
+
   Cursor Shape = Cursor::Default;
+  int Shutdowns = 0;
 
  private:
   template <class... Values>
@@ -139,10 +142,18 @@ TEST(FrameLoop, AWindowIsClickedTypedIntoAndClosed) {
   script.Step([] { PostMessageW(handle(), WM_CHAR, 0xD83C, 0), PostMessageW(handle(), WM_CHAR, 0xDFC1, 0); },
               {"text 🏁"});
   script.Step([] { PostMessageW(handle(), WM_IME_CHAR, L'設', 0); }, {"text 設"});
+  script.Step([] {
+    SendMessageW(handle(), WM_IME_STARTCOMPOSITION, 0, 0);
+    COMPOSITIONFORM place{};
+    ImmGetCompositionWindow(ImmGetContext(handle()), &place);
+    EXPECT_EQ((Point{place.ptCurrentPos.x, place.ptCurrentPos.y}), (Point{30, 40}));
+    SendMessageW(handle(), WM_IME_ENDCOMPOSITION, 0, 0);
+  });
   script.Step([&] { script.Shape = Cursor::Hand; });
   script.Step([] { EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND)); });
-  script.Step([] { PostMessageW(handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }, {"close"});
-  script.Step([] { EXPECT_TRUE(IsWindowVisible(handle())); });
+  script.Step([] { ShowWindow(handle(), SW_MINIMIZE), PostMessageW(handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }, {"close"});
+  script.Step([] {});
+  script.Step([] { EXPECT_TRUE(IsWindowVisible(handle()) && !IsIconic(handle())); });
   script.Play();
   EXPECT_EQ(FindWindowW(nullptr, L"Пробное окно"), nullptr);
 }
@@ -155,6 +166,26 @@ TEST(FrameLoop, APressEndsOutsideTheWindowOrWithTheFocus) {
   script.Step([] { SetFocus(nullptr); }, {"up -1,8"});
   script.Step([] { key(VK_SHIFT, KEYEVENTF_KEYUP), mouse(MOUSEEVENTF_LEFTUP); });
   script.Play();
+}
+
+TEST(FrameLoop, AShutdownIsToldAtOnceAndEndsTheLoop) {
+  Script script;
+  script.Step([] { SendMessageW(handle(), WM_ENDSESSION, FALSE, 0); });
+  script.Step([&] {
+    SendMessageW(handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(script.Shutdowns, 1);
+  });
+  script.Step([] { ADD_FAILURE() << "updated after the shutdown"; });
+  script.Play();
+}
+
+TEST(FrameLoop, GoesOnAndStopsWhileTheWindowsMenuIsOpen) {
+  Script script;
+  GUITHREADINFO thread{sizeof thread};
+  script.Step([] { PostMessageW(handle(), WM_SYSCOMMAND, SC_KEYMENU, ' '); });
+  for (int i = 0; i < 3; ++i) script.Step([&] { GetGUIThreadInfo(GetCurrentThreadId(), &thread); });
+  script.Play();
+  EXPECT_NE(thread.flags & GUI_INMENUMODE, 0u);
 }
 
 TEST(FrameLoop, ASmallWindowShowsThePictureScaledDown) {
@@ -182,6 +213,14 @@ TEST(FrameLoop, AScaledDisplayGetsALargerWindowOfTheSameLogicalSize) {
   Script script;
   script.Step([] { click({300, 150}); }, {"down 200,100", "up 200,100"});
   script.Step([] { EXPECT_EQ(shownAt(599, 449), Amber); });
+  script.Step([] {
+    RECT now{0, 0, 600, 450}, onPlainDisplay{0, 0, 400, 300};
+    for (RECT* rect : {&now, &onPlainDisplay}) AdjustWindowRect(rect, WS_OVERLAPPEDWINDOW, FALSE);
+    SIZE size{now.right - now.left, now.bottom - now.top};
+    EXPECT_TRUE(SendMessageW(handle(), WM_GETDPISCALEDSIZE, USER_DEFAULT_SCREEN_DPI, reinterpret_cast<LPARAM>(&size)));
+    EXPECT_EQ(size.cx, onPlainDisplay.right - onPlainDisplay.left);
+    EXPECT_EQ(size.cy, onPlainDisplay.bottom - onPlainDisplay.top);
+  });
   script.Play();
 }
 

@@ -27,6 +27,7 @@ bool InputMessages::Handle(void* window, unsigned message, uintptr_t wParam, int
       return true;
     case WM_LBUTTONDOWN:
       movePointer(window, lParam);
+      pressedAt_ = lParam;
       press(window);
       return true;
     case WM_LBUTTONUP:
@@ -41,6 +42,7 @@ bool InputMessages::Handle(void* window, unsigned message, uintptr_t wParam, int
       pressKey(wParam, lParam);
       return true;
     case WM_CHAR: type(static_cast<char16_t>(wParam)); return true;
+    case WM_IME_STARTCOMPOSITION: placeComposition(window); return false;
 
     // A key pressed with Alt is the system's: Alt+Space opens the window's menu, and is no press of Space.
     case WM_SYSKEYDOWN:
@@ -97,6 +99,16 @@ void InputMessages::type(char16_t unit) {
   } else if (!IS_HIGH_SURROGATE(unit) && !IS_LOW_SURROGATE(unit) && !text::IsControl(unit)) {
     listener_.OnEvent(CharacterTyped{unit});
   }
+}
+
+// An input method shows its unfinished text in a corner of the screen unless it is told a place. The last press is
+// what put the caret into a field.
+void InputMessages::placeComposition(void* window) const {
+  const HIMC method = ImmGetContext(static_cast<HWND>(window));
+  if (method == nullptr) return;
+  COMPOSITIONFORM place{CFS_POINT, {GET_X_LPARAM(pressedAt_), GET_Y_LPARAM(pressedAt_)}};
+  ImmSetCompositionWindow(method, &place);
+  ImmReleaseContext(static_cast<HWND>(window), method);
 }
 
 void InputMessages::setModifiers(ModifiersChanged modifiers) {

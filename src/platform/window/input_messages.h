@@ -23,11 +23,13 @@ class InputMessages {
   void cancelPress();
   void pressKey(uintptr_t virtualKey, intptr_t details);
   void type(char16_t unit);
+  void placeComposition(void* window) const;
   void setModifiers(ModifiersChanged modifiers);
 
   Listener& listener_;
   bool pointerInside_ = false;
   bool buttonDown_ = false;
+  intptr_t pressedAt_ = 0;
   ModifiersChanged modifiers_;
   char16_t highSurrogate_ = 0;
 };

@@ -27,15 +27,30 @@ void move(HWND window, const RECT& to) {
   SetWindowPos(window, nullptr, to.left, to.top, width(to), height(to), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// What the title bar and the borders add to the client area.
+RECT frameAt(UINT dpi) {
+  RECT frame{};
+  AdjustWindowRectExForDpi(&frame, Style, FALSE, 0, dpi);
+  return frame;
+}
+
+// Left to itself, Windows scales the whole window for another display, whose frame is not in proportion. The client
+// area then ends up a few pixels off, which can be enough for the picture to be shrunk and blurred.
+SIZE sizeOnDisplay(SIZE window, UINT fromDPI, UINT toDPI) {
+  const RECT from = frameAt(fromDPI);
+  const RECT to = frameAt(toDPI);
+  const double scale = scaleOf(toDPI) / scaleOf(fromDPI);
+  return {std::lround((window.cx - width(from)) * scale) + width(to),
+          std::lround((window.cy - height(from)) * scale) + height(to)};
+}
+
 // The window's rectangle in the middle of its desktop.
 RECT firstPlace(HWND window, const Options& options) {
   MONITORINFO monitor{sizeof monitor};
   GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& desktop = monitor.rcWork;
   const UINT dpi = GetDpiForWindow(window);
-  RECT frame{};
-  AdjustWindowRectExForDpi(&frame, Style, FALSE, 0, dpi);
-
+  const RECT frame = frameAt(dpi);
   const double scale = std::min({scaleOf(dpi), 1.0 * (width(desktop) - width(frame)) / options.Width,
                                  1.0 * (height(desktop) - height(frame)) / options.Height});
   RECT place{0, 0, std::lround(options.Width * scale) + width(frame),
@@ -80,6 +95,10 @@ class NativeWindow final : public Window {
     UpdateWindow(handle_);
   }
 
+  void Restore() override {
+    if (IsIconic(handle_)) ShowWindow(handle_, SW_RESTORE);
+  }
+
   void Wait(std::chrono::steady_clock::time_point deadline) override {
     for (;;) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -117,6 +136,11 @@ class NativeWindow final : public Window {
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDPISCALEDSIZE) {
+      SIZE& size = *reinterpret_cast<SIZE*>(lParam);
+      size = sizeOnDisplay(size, GetDpiForWindow(window), static_cast<UINT>(wParam));
+      return TRUE;
+    }
     auto* self = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self != nullptr) {
       if (self->input_.Handle(window, message, wParam, lParam) || self->handle(message, wParam, lParam)) return 0;
@@ -140,7 +164,12 @@ class NativeWindow final : public Window {
       case WM_ENTERMENULOOP: SetTimer(handle_, HeldTimer, HeldMilliseconds, nullptr); return true;
       case WM_EXITSIZEMOVE:
       case WM_EXITMENULOOP: KillTimer(handle_, HeldTimer); return true;
-      case WM_TIMER: listener_.OnHeld(); return true;
+      case WM_TIMER:
+        if (!listener_.OnHeld()) SendMessageW(handle_, WM_CANCELMODE, 0, 0);
+        return true;
+      case WM_ENDSESSION:
+        if (wParam != FALSE) listener_.OnShutdown();
+        return true;
 
       // Alt alone would wait for a choice from a menu bar that is not there, and swallow the next key.
       case WM_SYSCOMMAND: return (wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ';

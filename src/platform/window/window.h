@@ -45,8 +45,12 @@ class Listener {
   // The window was uncovered or resized, and needs Present.
   virtual void OnPaint() = 0;
 
-  // Comes regularly while the user drags the frame or holds its menu open, which keeps Wait from returning.
-  virtual void OnHeld() = 0;
+  // Comes regularly while the user drags the frame or holds its menu open, which keeps Wait from returning. Answering
+  // false ends the drag or closes the menu.
+  virtual bool OnHeld() = 0;
+
+  // The user is signing out, or the computer is shutting down. Once this returns, Windows may end the process.
+  virtual void OnShutdown() = 0;
 
  protected:
   ~Listener() = default;
@@ -61,6 +65,9 @@ class Window {
   virtual ~Window() = default;
 
   virtual void Show() = 0;
+
+  // Brings a minimised window back as it was.
+  virtual void Restore() = 0;
 
   // Handles the thread's messages until the deadline, asleep while there are none.
   virtual void Wait(std::chrono::steady_clock::time_point deadline) = 0;

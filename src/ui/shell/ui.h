@@ -24,6 +24,9 @@ class UI final : public engine::Program {
   bool Draw(engine::Canvas screen) override;
   engine::Cursor CursorShape() const override { return context_.Hand ? engine::Cursor::Hand : engine::Cursor::Default; }
 
+  // An install that is under way gets to undo its changes.
+  void Shutdown() override { context_.App.Close(); }
+
   ShellContext& Context() { return context_; }
 
  private:
