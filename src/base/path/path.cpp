@@ -12,7 +12,7 @@ constexpr std::string_view Separators = "\\/";
 
 bool startsWithSeparator(std::string_view path) { return !path.empty() && IsSeparator(path.front()); }
 
-bool hasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
+bool hasDrive(std::string_view path) { return path.size() >= 2 && !IsSeparator(path[0]) && path[1] == ':'; }
 
 // Where the element that begins at or after `start` ends.
 size_t endOfElement(std::string_view path, size_t start) {
