@@ -1,5 +1,6 @@
 #include "base/url/url.h"
 
+#include "base/text/text.h"
 #include "support/matchers.h"
 
 namespace velqor::url {
@@ -20,6 +21,14 @@ TEST(URL, KeepsWhatWasWritten) {
   EXPECT_EQ(Must(Parse("http://[::1]")).RequestTarget(), "/");
   EXPECT_EQ(Must(Parse("https://:443/")).Host, ":443");
   EXPECT_EQ(Must(Parse("")).Host, "");
+}
+
+// The library calls itself for each character, and only the optimiser makes loops of that. A redirect can be any size.
+TEST(URL, LongPartsNeedNoDeepStack) {
+  for (const std::string_view form : {"*:", "*,*", "%20*", "//*%20*:1*:*@*%20*/*?*#*", "//[v1.*]"}) {
+    EXPECT_TRUE(Parse(text::ReplaceAll(form, "*", std::string(200'000, 'a')))) << form;
+  }
+  EXPECT_TRUE(Parse("//a:" + std::string(200'000, '1') + std::string(200'000, '/')));
 }
 
 TEST(URL, RefusesMalformedAddresses) {
