@@ -11,6 +11,9 @@ endif()
 
 # For the libraries as well as for our own code. A section for each function lets the linker drop what is not called.
 set(VELQOR_CODE_FLAGS ${VELQOR_TARGET_FLAGS} -ffunction-sections)
+if(VELQOR_FUZZ)
+  list(APPEND VELQOR_CODE_FLAGS -fsanitize=fuzzer-no-link)
+endif()
 add_compile_options(${VELQOR_CODE_FLAGS} -pipe)
 add_link_options(${VELQOR_TARGET_FLAGS} -Wl,--gc-sections)
 include_directories(${PROJECT_SOURCE_DIR}/src)
