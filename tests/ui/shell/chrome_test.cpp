@@ -1,5 +1,4 @@
 #include "shell_test.h"
-#include "support/images/images.h"
 
 namespace velqor::ui {
 namespace {

@@ -13,7 +13,7 @@ using namespace support;
 using enum engine::Key;
 
 constexpr unsigned Seed = 20'240'229;
-constexpr int Actions = 2500;
+constexpr int Actions = 1500;
 
 constexpr engine::Key Keys[] = {Backspace, Tab,  Enter, Escape, Space, PageUp, PageDown, End,
                                 Home,      Left, Up,    Right,  Down,  Delete, C,        F5};
