@@ -1,6 +1,5 @@
 """What every journey starts from: a player's folders, a catalog service behind TLS, and a launcher to run there."""
 
-import json
 import os
 import re
 import shutil
@@ -42,11 +41,12 @@ def write_files(folder, files):
         (folder / path).write_bytes(data)
 
 
-def has_ended(pid):
+def command_line(pid):
+    """Empty once the process has ended."""
     try:
-        return "\nState:\tZ" in Path(f"/proc/{pid}/status").read_text()
+        return Path(f"/proc/{pid}/cmdline").read_text(errors="replace")
     except OSError:
-        return True
+        return ""
 
 
 class Journey(unittest.TestCase):
@@ -111,7 +111,7 @@ class Journey(unittest.TestCase):
 
     def close(self, launcher):
         launcher.window.press("alt+F4")
-        wait_for("the launcher's end", lambda: has_ended(launcher.window.pid))
+        wait_for("the launcher's end", lambda: not command_line(launcher.window.pid))
         self.assertEqual(self.exit_code(), 0)
         self.assertRegex(self.log(), r"\[INFO\] shutdown\n$")
 
@@ -121,9 +121,6 @@ class Journey(unittest.TestCase):
 
     def complaints(self):
         return re.findall(r"\[(?:WARN|ERROR)\] (.*)", self.log())
-
-    def read_json(self, path):
-        return json.loads((self.data / path).read_bytes())
 
     def assert_game_has(self, expected):
         """Those files beside the game's executable, and no others."""

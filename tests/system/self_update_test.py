@@ -1,8 +1,12 @@
-from pathlib import Path
+import os
 
 import journey
-from journey import BIN, windows_path
-from launcher import Launcher
+from journey import BIN, command_line, windows_path
+from launcher import Launcher, wait_for
+
+
+def runs_a_program(folder):
+    return any(f"{windows_path(folder)}\\" in command_line(pid) for pid in os.listdir("/proc") if pid.isdigit())
 
 
 class SelfUpdateTest(journey.Journey):
@@ -14,11 +18,14 @@ class SelfUpdateTest(journey.Journey):
 
         self.start_for_the_first_time().click("Update and restart")
         self.assertEqual(self.exit_code(), 0)
+
         launcher = Launcher("2.0.0")
+        self.assertIn(windows_path(self.executable), command_line(launcher.window.pid))
         self.assertTrue(self.executable.read_bytes() == new)
-        command_line = Path(f"/proc/{launcher.window.pid}/cmdline").read_text().split("\0")
-        self.assertIn(windows_path(self.executable), command_line)
         (stage,) = self.home.glob(".zentrik-upgrade-*")
         self.assertTrue((stage / "previous.exe").read_bytes() == old)
+
+        # A helper that is not content stays, to show its error.
+        wait_for("the helper's end", lambda: not runs_a_program(stage))
         self.close(launcher)
         self.assertEqual(self.complaints(), [])
