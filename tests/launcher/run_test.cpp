@@ -89,3 +89,9 @@ TEST_F(EntryPoint, TheUpdateHelperNeverStartsTheLauncher) {
 
 }  // namespace
 }  // namespace velqor::launcher
+
+// Without this the linker takes the launcher's own main, and no test runs.
+int main(int count, char** arguments) {
+  testing::InitGoogleMock(&count, arguments);
+  return RUN_ALL_TESTS();
+}
