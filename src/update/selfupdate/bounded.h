@@ -22,15 +22,20 @@ auto bounded(const cancel::Context& context, Step step) -> decltype(step()) {
     std::optional<decltype(step())> Outcome;
   };
   const auto slot = std::make_shared<Slot>();
-  std::thread([slot, step = std::move(step)] {
+  std::thread worker([slot, step = std::move(step)] {
     auto outcome = step();
     const std::lock_guard lock(slot->Mutex);
     slot->Outcome.emplace(std::move(outcome));
     slot->Filled.notify_one();
-  }).detach();
+  });
 
   std::unique_lock lock(slot->Mutex);
-  TRY(context.Wait(slot->Filled, lock, [&] { return slot->Outcome.has_value(); }));
+  if (const Status filled = context.Wait(slot->Filled, lock, [&] { return slot->Outcome.has_value(); }); !filled) {
+    // MinGW corrupts its list of threads when one is detached just as it ends. Our lock keeps this one from ending.
+    worker.detach();
+    return filled.error();
+  }
+  worker.join();
   return *std::move(slot->Outcome);
 }
 

@@ -17,6 +17,10 @@ TEST(Bounded, GivesTheStepsResultAndStartsNothingTooLate) {
               FailsAs(cancel::ErrDeadlineExceeded));
 }
 
+TEST(Bounded, StepsThatEndAtOnceDoNotHarmTheNextThread) {
+  for (int i = 0; i < 1000; ++i) Must(bounded(cancel::Context().WithTimeout(20s), [] { return Status(); }));
+}
+
 TEST(Bounded, AnAbandonedStepKeepsWhatItOwnsUntilItEnds) {
   std::promise<void> goOn;
   std::promise<void> released;
