@@ -40,11 +40,13 @@ Result<security::SID> commonUser(const process::Process& parent) {
   return user;
 }
 
-// The file to replace is never named in the offer: it is the one that our parent runs from.
+// The file to replace is never named in the offer: it is the one that our parent runs from. Windows spells
+// that path in its own way, and ours as the launcher was started: "C:" may be "c:" here.
 Result<std::string> parentExecutable(const process::Process& parent, std::string_view self) {
   const std::string executable = TRY(parent.ExecutablePath());
   if (path::Clean(self) != self || path::Clean(executable) != executable ||
-      path::Dir(executable) != path::Dir(path::Dir(self)) || !text::EqualFold(path::Ext(executable), ".exe")) {
+      !text::EqualFold(path::Dir(executable), path::Dir(path::Dir(self))) ||
+      !text::EqualFold(path::Ext(executable), ".exe")) {
     return Error("helper must be staged directly beside its parent launcher");
   }
   TRY(fsutil::CleanRelativePath(path::Base(executable)));

@@ -94,6 +94,8 @@ TEST_F(Update, ReplacesAndRestartsTheLauncher) {
   EXPECT_EQ(installation(), "stage, previous.exe=old, Launcher.EXE=new");
 }
 
+TEST_F(Update, DoesNotMindHowItsPathIsSpelled) { EXPECT_EQ(run("lower-case path")["helper"], "ok"); }
+
 TEST_F(Update, RefusesAnElevatedProcess) {
   EXPECT_EQ(outcomes(Must(process::Process::Start(command()))),
             (Tree{{"launcher", "launcher update requires a non-elevated user process"}}));

@@ -64,6 +64,12 @@ BOOL WINAPI nameAnotherParent(HANDLE, DWORD, LPWSTR path, DWORD* length) {
   return TRUE;
 }
 
+// As after a start from a shortcut or a shell that spells the path this way.
+DWORD WINAPI nameSelfInLowerCase(HMODULE, LPWSTR path, DWORD size) {
+  QueryFullProcessImageNameW(GetCurrentProcess(), 0, path, &size);
+  return wcslen(_wcslwr(path));
+}
+
 DWORD WINAPI waitBriefly(HANDLE object, DWORD timeout) {
   return WaitForSingleObjectEx(object, timeout == INFINITE ? timeout : std::min<DWORD>(timeout, 200), FALSE);
 }
@@ -111,6 +117,7 @@ void impairHelper() {
   };
   replaceOn("half a swap", "ReplaceFileW", replaceHalfway);
   replaceOn("another parent", "QueryFullProcessImageNameW", nameAnotherParent);
+  replaceOn("lower-case path", "GetModuleFileNameW", nameSelfInLowerCase);
   replaceOn("never exits", "WaitForSingleObject", waitBriefly);
   if (faulty("silent helper")) {
     SetEvent(helperIsSilent());
