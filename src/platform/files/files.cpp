@@ -30,10 +30,26 @@ Status makeDir(std::string_view path) {
   return {};
 }
 
+// Virus scanners, the search indexer and our own scans hold files open for a moment, just after these were written or
+// renamed. So a change that meets an open file is tried again, for about a third of a second.
+bool patiently(const std::function<BOOL()>& change, bool replaces = false) {
+  constexpr DWORD FirstPause = 10;
+  constexpr DWORD LastPause = 160;
+  for (DWORD pause = FirstPause; !change(); pause *= 2) {
+    // Of an open file that is to be replaced, Windows only says that access is denied.
+    const DWORD code = GetLastError();
+    const bool inUse = code == ERROR_SHARING_VIOLATION || (replaces && code == ERROR_ACCESS_DENIED);
+    if (!inUse || pause > LastPause) return false;
+    Sleep(pause);
+  }
+  return true;
+}
+
 Status move(std::string_view from, std::string_view to, DWORD flags, std::string_view operation) {
   const std::wstring wideFrom = TRY(win::WidePath(from));
   const std::wstring wideTo = TRY(win::WidePath(to));
-  if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags)) return {};
+  const auto rename = [&] { return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags); };
+  if (patiently(rename, flags & MOVEFILE_REPLACE_EXISTING)) return {};
   const Error cause = win::LastError();
   return Errorf("{} {} {}: {}", operation, from, to, cause);
 }
@@ -114,7 +130,8 @@ Status Remove(std::string_view path) {
 
   const bool readOnly = attributes & FILE_ATTRIBUTE_READONLY;
   if (readOnly) SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY ? RemoveDirectoryW(wide.c_str()) : DeleteFileW(wide.c_str())) return {};
+  const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
+  if (patiently([&] { return folder ? RemoveDirectoryW(wide.c_str()) : DeleteFileW(wide.c_str()); })) return {};
   const Error error = win::LastPathError("remove", path);
   if (readOnly) SetFileAttributesW(wide.c_str(), attributes);
   return error;

@@ -7,6 +7,7 @@
 #include "platform/files/file.h"
 
 // Files and folders by path. Paths are UTF-8 and may be longer than 260 characters; errors are as for File.
+// Renaming and removing wait a moment for a file that someone has open.
 namespace velqor::files {
 
 // The status of what a path names: Stat follows links, Lstat does not.

@@ -1,5 +1,8 @@
 #include "platform/files/files.h"
 
+#include <windows.h>
+
+#include "support/import_hook.h"
 #include "support/matchers.h"
 #include "support/temp_dir.h"
 
@@ -41,6 +44,24 @@ TEST(Files, FailuresAreTestableAndChangeNothing) {
   EXPECT_FALSE(ReadAll(dir.Path()));
   EXPECT_FALSE(Remove(a + std::string("\0.txt", 5)));
   EXPECT_EQ(ReadTree(dir.Path()), (Tree{{"a", "1"}, {"b", "2"}}));
+}
+
+std::optional<File> reader;
+void WINAPI finishReading(DWORD) { reader.reset(); }
+
+TEST(Files, ChangesWaitForAReaderButNotForever) {
+  const TempDir dir;
+  const std::string a = dir.Write("a", "1");
+  const std::string b = dir.Write("b", "2");
+  reader = Must(File::Open(a));
+  EXPECT_FALSE(Remove(a));
+
+  const ImportHook pause("Sleep", finishReading);
+  EXPECT_THAT(RenameNoReplace(a, dir / "c"), Succeeds());
+  reader = Must(File::Open(b));
+  EXPECT_THAT(Rename(dir / "c", b), Succeeds());
+  reader = Must(File::Open(b));
+  EXPECT_THAT(Remove(b), Succeeds());
 }
 
 TEST(Files, PositionedReadsStayInsideTheFile) {
