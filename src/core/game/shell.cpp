@@ -21,7 +21,7 @@ Status openWithDefaultApplication(std::string_view target) {
 
 Status OpenFolder(std::string_view path) {
   const std::string explorer = path::Join(TRY(os::WindowsDir()), "explorer.exe");
-  TRY(process::Process::Start({.Path = explorer, .Arguments = {std::string(path)}}));
+  TRY(process::Process::Start({.Path = explorer, .Arguments = {std::string(path)}, .Separators = " \t,="}));
   return {};
 }
 

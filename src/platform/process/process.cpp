@@ -14,8 +14,9 @@ namespace velqor::process {
 namespace {
 
 // Quotes an argument so that the child's runtime reads it back unchanged: backslashes are special only before a quote.
-std::string quoteArgument(std::string_view argument) {
-  if (!argument.empty() && argument.find_first_of(" \t\"") == argument.npos) return std::string(argument);
+std::string quoteArgument(std::string_view argument, std::string_view separators) {
+  if (!argument.empty() && !argument.contains('"') && argument.find_first_of(separators) == argument.npos)
+    return std::string(argument);
   std::string quoted = "\"";
   size_t backslashes = 0;
   for (const char c : argument) {
@@ -27,8 +28,8 @@ std::string quoteArgument(std::string_view argument) {
 }
 
 std::string commandLine(const Command& command) {
-  std::string line = quoteArgument(command.Path);
-  for (const std::string& argument : command.Arguments) line += ' ' + quoteArgument(argument);
+  std::string line = quoteArgument(command.Path, command.Separators);
+  for (const std::string& argument : command.Arguments) line += ' ' + quoteArgument(argument, command.Separators);
   return line;
 }
 

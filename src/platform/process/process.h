@@ -17,6 +17,9 @@ struct Command {
   std::vector<std::string> Arguments = {};
   std::string Dir = {};  // empty for our own working folder
 
+  // Where the child splits its command line. An argument with one of these is quoted.
+  std::string_view Separators = " \t";
+
   // Only needed until Start returns.
   const files::File* Stdin = nullptr;
   const files::File* Stdout = nullptr;

@@ -61,15 +61,16 @@ TEST(Shell, StartsWindowsOwnProgramsByTheirFullPaths) {
     EXPECT_THAT(OpenURL(address), FailsWith("invalid support URL"));
   }
   EXPECT_THAT(OpenFolder(R"(C:\My Games)"), FailsAs(io::ErrPermission));
+  EXPECT_THAT(OpenFolder(R"(C:\a,b)"), FailsAs(io::ErrPermission));
   EXPECT_THAT(OpenFile(R"(C:\a.md)"), FailsWith(StartsWith("open file: ")));
   EXPECT_THAT(OpenURL("HTTPS://example.org/?a=b"), FailsWith(StartsWith("open URL: ")));
 
   const std::string explorer = Must(os::WindowsDir()) + "\\explorer.exe";
   const std::string rundll = Must(os::SystemDir()) + "\\rundll32.exe";
-  EXPECT_THAT(starts,
-              testing::ElementsAre(Start{explorer, explorer + R"( "C:\My Games")"},
-                                   Start{rundll, rundll + R"( url.dll,FileProtocolHandler C:\a.md)"},
-                                   Start{rundll, rundll + " url.dll,FileProtocolHandler HTTPS://example.org/?a=b"}));
+  EXPECT_THAT(starts, testing::ElementsAre(
+                          Start{explorer, explorer + R"( "C:\My Games")"}, Start{explorer, explorer + R"( "C:\a,b")"},
+                          Start{rundll, rundll + R"( url.dll,FileProtocolHandler C:\a.md)"},
+                          Start{rundll, rundll + " url.dll,FileProtocolHandler HTTPS://example.org/?a=b"}));
 }
 
 }  // namespace
