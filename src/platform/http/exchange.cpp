@@ -102,7 +102,10 @@ Status Exchange::open(SessionPool& sessions, const url::URL& target) {
   const auto proxy = TRY(ProxySettings::FromEnvironment().For(target));
   session_ = TRY(sessions.Get(TRY(sessionName(proxy))));
 
-  connection_.reset(WinHttpConnect(session_.get(), win::Widen(target.Hostname()).c_str(), TRY(PortOf(target)), 0));
+  // WinHTTP wants an IPv6 address in its brackets.
+  const std::string_view name = target.Hostname();
+  const std::wstring host = win::Widen(name.contains(':') ? fmt::format("[{}]", name) : name);
+  connection_.reset(WinHttpConnect(session_.get(), host.c_str(), TRY(PortOf(target)), 0));
   if (!connection_) return LastInternetError();
 
   const DWORD flags = WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY |

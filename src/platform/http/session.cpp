@@ -15,6 +15,11 @@ Result<InternetHandle> openSession(const std::string& proxy) {
       proxy.empty() ? WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, WINHTTP_FLAG_ASYNC)
                     : WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, name.c_str(), nullptr, WINHTTP_FLAG_ASYNC));
   if (!session) return LastInternetError();
+
+  // Where IPv6 is configured but dead, Windows would outwait our handshake time-out before it tried IPv4. Versions that
+  // lack the option refuse it, and work as before.
+  BOOL enabled = TRUE;
+  WinHttpSetOption(session.get(), WINHTTP_OPTION_IPV6_FAST_FALLBACK, &enabled, sizeof enabled);
   return session;
 }
 
