@@ -40,6 +40,10 @@ class Builder {
 
  private:
   bool add(Value::Variant content) {
+    if (++values_ > MaxValues) {
+      problem_ = "JSON has too many values";
+      return false;
+    }
     if (open_.empty()) {
       root_ = Value(std::move(content));
     } else if (auto* array = std::get_if<Value::Array>(&open_.back())) {
@@ -64,6 +68,7 @@ class Builder {
 
   std::vector<Value::Variant> open_;
   Value root_;
+  size_t values_ = 0;
   std::string problem_;
 };
 

@@ -63,6 +63,9 @@ inline Value::Value(Variant value) : value_(std::move(value)) {}
 // Deeper documents are refused, which bounds the recursion of everything that walks a Value.
 inline constexpr size_t MaxDepth = 256;
 
+// So are those with more values. Two bytes of a document make a value, and a record read from it can take hundreds.
+inline constexpr size_t MaxValues = 1'000'000;
+
 // Reads one whole document.
 Result<Value> Parse(std::string_view document);
 

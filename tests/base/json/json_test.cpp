@@ -1,5 +1,6 @@
 #include "base/json/json.h"
 
+#include "base/text/text.h"
 #include "support/matchers.h"
 
 namespace velqor::json {
@@ -69,6 +70,7 @@ TEST(JSON, RefusesBadDocuments) {
       {std::string("{}\0x", 4), "invalid JSON"},
       {"{\"name\": \"\xFF\"}", "invalid JSON"},
       {std::string(100'000, '['), "JSON is nested too deeply"},
+      {'[' + text::Join(std::vector<std::string_view>(MaxValues, "0"), ",") + ']', "JSON has too many values"},
       {"[]", "expected object, found array"},
       {R"({"laps": [{"number": 1.5}]})", "laps: number: expected integer"},
       {R"({"laps": [{"number": 2147483648}]})", "laps: number: number 2147483648 is out of range"},
