@@ -13,7 +13,8 @@ namespace {
 Result<fsutil::Hashed> extractEntry(zip::Archive& archive, const zip::Entry& entry, std::string_view path) {
   TRY(files::MkdirAll(path::Dir(path)));
   const auto data = TRY(archive.OpenEntry(entry), "open archive entry {}", entry.Name);
-  files::File file = TRY(files::File::Create(path));
+  // Two entries can meet in one file: through the plan, or through names that only the file system takes for equal.
+  files::File file = TRY(files::File::CreateNew(path));
   const auto write = [&](std::string_view piece) { return file.Write(piece); };
   fsutil::Hashed written = TRY(fsutil::HashStream(*data, write, MaxEntrySize + 1), "extract {}", entry.Name);
   TRY(file.Close());

@@ -118,6 +118,7 @@ TEST_F(Install, RefusesAnArchiveThatLies) {
   expectRefused(with({"../evil.dll"}), R"(archive entry "../evil.dll": unsafe path)");
   expectRefused(with({.Name = "velqor/b", .Kind = ZipKind::Link}), R"(archive entry "velqor/b" is a symbolic link)");
   expectRefused(with({"velqor/A"}), R"(duplicate archive entry "velqor/A")");
+  expectRefused(offerUnlisted("fog", {{"a.qvp", "one"}, {"velqor/a.qvp", "other"}}), "open ");
   expectRefused(with({"velqor/a/b"}), "mkdir ");
   expectRefused(with({.Name = "velqor/b", .Bytes = "abc", .ClaimedCRC = 1}), "extract velqor/b: ");
   expectRefused(with({.Name = "velqor/b", .Bytes = std::string(MaxEntrySize + 1, 0), .ClaimedSize = 9}),
