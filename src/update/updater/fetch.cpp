@@ -82,7 +82,7 @@ http::Options clientOptions() { return {.CheckRedirect = checkRedirect}; }
 
 Result<SignedDocument> getJSON(const http::Client& client, const cancel::Context& context, std::string_view address,
                                std::chrono::milliseconds timeout) {
-  TRY(url::Parse(address));
+  TRY(trustedUpdateURL(address));
   const http::Request request{
       .URL = std::string(address),
       .Headers = {{"User-Agent", version::UserAgent()},
@@ -102,7 +102,7 @@ Result<SignedDocument> getJSON(const http::Client& client, const cancel::Context
 Status fetchFile(const http::Client& client, const cancel::Context& context, const RemoteFile& remote,
                  std::string_view destination, const ProgressFunc& progress, const FileCheck& check) {
   TRY(files::MkdirAll(path::Dir(destination)));
-  TRY(url::Parse(remote.URL));
+  TRY(trustedUpdateURL(remote.URL));
   http::Response response = TRY(requestFile(client, context, remote));
 
   auto file = TRY(fsutil::PendingFile::Create(destination, ".part-"));

@@ -11,7 +11,7 @@
 #include "platform/http/client.h"
 #include "update/updater/progress.h"
 
-// The two kinds of request that the service makes.
+// The two kinds of request that the service makes. Both go only to addresses that trustedUpdateURL accepts.
 namespace velqor::updater {
 
 // For a client that follows a few redirects, and only to addresses that trustedUpdateURL accepts.

@@ -7,7 +7,6 @@
 #include "update/updater/fetch.h"
 #include "update/updater/release_index.h"
 #include "update/updater/service.h"
-#include "update/updater/trusted_url.h"
 #include "update/updatesig/launcher_image.h"
 
 namespace velqor::updater {
@@ -26,10 +25,8 @@ Result<std::optional<LauncherRelease>> Service::FindLauncherUpdate(const cancel:
   const auto installed = TRY(manifest::ParseLauncherVersion(launcherVersion_), "installed launcher version");
   if (!manifest::IsChannel(channel)) return Error("unsupported launcher update channel");
   index.Query = fmt::format("channel={}", channel);
-  const std::string address = index.String();
-  TRY(trustedUpdateURL(address));
 
-  const SignedDocument document = TRY(getJSON(*client_, context, address));
+  const SignedDocument document = TRY(getJSON(*client_, context, index.String()));
   const json::Value claims = TRY(verifyLauncherJWS(document.JWS), "verify launcher release index");
   return newestRelease(claims, channel, installed);
 }

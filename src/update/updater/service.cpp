@@ -9,7 +9,6 @@
 #include "update/updater/package_download.h"
 #include "update/updater/packaged_ini.h"
 #include "update/updater/signed_catalog.h"
-#include "update/updater/trusted_url.h"
 
 namespace velqor::updater {
 
@@ -72,9 +71,7 @@ Result<std::string> Service::signedURL(const cancel::Context& context, const Pac
     TRY(checkCancelled(context));
     verified.Manifest = TRY(fetchPatchCatalog(context, source));
   }
-  std::string address = TRY(package.SignedURL(*verified.Manifest, source.Channel));
-  TRY(trustedUpdateURL(address));
-  return address;
+  return package.SignedURL(*verified.Manifest, source.Channel);
 }
 
 Result<std::string> Service::download(const cancel::Context& context, const PackageDownload& package,

@@ -72,6 +72,7 @@ TEST_F(CatalogCheck, FollowsSevenRedirectsToTrustedAddresses) {
   EXPECT_THAT(check(), FailsWith(AllOf(StartsWith("update request: "), EndsWith("too many redirects"))));
   server_.RedirectTo(CatalogPath, "http://example.org/catalog");
   EXPECT_THAT(check(), FailsWith(AllOf(StartsWith("update request: "), HasSubstr("HTTPS"))));
+  EXPECT_THAT(service_.CheckSecure({}, "http://example.org/catalog", "stable"), FailsWith(EndsWith("must use HTTPS")));
 }
 
 TEST_F(CatalogCheck, GivesUpOnASilentServer) {

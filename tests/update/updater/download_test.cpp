@@ -62,6 +62,8 @@ TEST_F(Download, RefusesAnythingButTheListedBytes) {
   EXPECT_THAT(fetch(1000), FailsWith("download package: HTTP 404 Not Found"));
   server_.RedirectTo(FilesPath, "http://example.org/file");
   EXPECT_THAT(fetch(1000), FailsWith(StartsWith("download package: ")));
+  EXPECT_THAT(fetchFile(client_, {}, {"http://example.org/file", hash_}, destination_, {}),
+              FailsWith(testing::EndsWith("must use HTTPS")));
   expectNoTrace();
 }
 
