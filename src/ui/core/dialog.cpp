@@ -1,5 +1,6 @@
 #include "ui/core/dialog.h"
 
+#include "ui/core/painter.h"
 #include "ui/widgets/drawing.h"
 
 namespace velqor::ui::core {
@@ -9,7 +10,6 @@ using engine::Rect;
 using namespace widgets;
 
 constexpr engine::Point ShadowOffset{6, 8};
-constexpr int TitleSize = 20;
 
 // Blending is the dearest part of a frame, so what the panel is about to cover is left out.
 void fillAround(engine::Canvas canvas, Rect area, Rect hole, engine::Color color) {
@@ -29,8 +29,7 @@ void DrawDialogFrame(engine::Canvas canvas, Rect panel) {
 }
 
 void DrawDialogTitle(engine::Canvas canvas, const theme::Theme& theme, std::string_view title, Rect rect) {
-  const std::string fitting = theme.Truncate(title, rect.Width(), TitleSize, theme::Bold);
-  theme.Draw(canvas, fitting, rect.Left, rect.Top, TitleSize, ColorText, theme::Bold);
+  Painter{canvas, theme}.Left(title, rect.TopLeft(), rect.Width(), TitleStyle);
 }
 
 }  // namespace velqor::ui::core

@@ -8,6 +8,7 @@
 #include "base/path/path.h"
 #include "ui/core/controls.h"
 #include "ui/core/dialog.h"
+#include "ui/core/painter.h"
 #include "ui/documents/documents.h"
 #include "ui/documents/ini_text.h"
 #include "ui/documents/panel.h"
@@ -19,7 +20,7 @@ using core::Context;
 using engine::Rect;
 using namespace widgets;
 
-constexpr int StatusSize = 14;
+constexpr core::TextStyle StatusStyle{14, ColorTextSecondary};
 constexpr int ButtonCount = 4;
 constexpr int ButtonGap = 10;
 constexpr int ArrowsWidth = 84;  // what they take from the title
@@ -252,18 +253,17 @@ std::string INIDialog::statusLine(const Context& context) const {
 }
 
 void INIDialog::Draw(engine::Canvas canvas, const Context& context) {
-  const theme::Theme& theme = context.Theme;
+  const core::Painter paint{canvas, context.Theme};
   const INILayout layout(context.Window(), next_.Visible);
   core::DrawDialogFrame(canvas, layout.Panel);
-  core::DrawDialogTitle(canvas, theme, paths_[index_], layout.Title);
-  const std::string status = theme.Truncate(statusLine(context), layout.Status.Width(), StatusSize);
-  theme.Draw(canvas, status, layout.Status.Left, layout.Status.Top, StatusSize, ColorTextSecondary);
+  core::DrawDialogTitle(canvas, context.Theme, paths_[index_], layout.Title);
+  paint.Left(statusLine(context), layout.Status.TopLeft(), layout.Status.Width(), StatusStyle);
   if (view()) {
-    view()->Draw(canvas, theme, layout.View);
+    view()->Draw(canvas, context.Theme, layout.View);
   } else {
     DrawEmptyView(canvas, layout.View);
   }
-  for (const Button* button : {&previous_, &next_, &compare_, &install_, &open_, &close_}) button->Draw(canvas, theme);
+  paint.Widgets(previous_, next_, compare_, install_, open_, close_);
 }
 
 }  // namespace

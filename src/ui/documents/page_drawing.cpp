@@ -26,7 +26,7 @@ std::span<const Item> inView(Canvas canvas, const std::vector<Item>& items, BoxO
   return {first, std::partition_point(first, items.end(), notBelow)};
 }
 
-struct Painter {
+struct PagePainter {
   const theme::Theme& Theme;
   Point Origin;
 
@@ -61,7 +61,7 @@ struct Painter {
 }  // namespace
 
 void DrawPage(Canvas canvas, const theme::Theme& theme, const Page& page, Point origin) {
-  const Painter painter{theme, origin};
+  const PagePainter painter{theme, origin};
   for (const PlacedBlock& block : inView(canvas, page.Blocks, [&](auto& block) { return block.Box.Moved(origin); })) {
     painter.DrawBlock(canvas, block);
   }

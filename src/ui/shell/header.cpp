@@ -2,6 +2,7 @@
 
 #include "base/text/text.h"
 #include "ui/core/controls.h"
+#include "ui/core/painter.h"
 #include "ui/widgets/covers.h"
 #include "ui/widgets/drawing.h"
 
@@ -11,7 +12,6 @@ namespace {
 using engine::Rect;
 using namespace widgets;
 
-constexpr int TitleSize = 20;
 constexpr int SubtitleSize = 12;
 constexpr int SubtitleDrop = 27;  // from the title's top
 constexpr int CoverGap = 12;
@@ -19,12 +19,7 @@ constexpr int ArrowWidth = 14;
 constexpr int CaptionSize = 16;
 constexpr int CaptionPadding = 12;
 
-struct Subtitle {
-  std::string Text;
-  engine::Color Color;
-};
-
-Subtitle subtitleOf(const core::Context& context, std::string_view location) {
+core::ColoredText subtitleOf(const core::Context& context, std::string_view location) {
   const app::GameState& game = context.Snapshot.Game;
   if (game.Running) return {context.T("Game is running - patch changes are disabled"), ColorSuccess};
   if (!game.Found) return {context.T("Game not found - open Game Profiles to choose the game folder"), ColorWarning};
@@ -125,12 +120,10 @@ void Header::drawProfileSwitch(engine::Canvas canvas, const config::GameProfile&
 }
 
 void Header::drawTitle(engine::Canvas canvas, std::string_view title, std::string_view location, Rect room) const {
-  const theme::Theme& theme = context_.Theme;
-  const Subtitle subtitle = subtitleOf(context_, location);
-  theme.Draw(canvas, theme.Truncate(title, room.Width(), TitleSize, theme::Bold), room.Left, room.Top, TitleSize,
-             ColorText, theme::Bold);
-  theme.Draw(canvas, theme.Truncate(subtitle.Text, room.Width(), SubtitleSize), room.Left, room.Top + SubtitleDrop,
-             SubtitleSize, subtitle.Color);
+  const core::Painter paint{canvas, context_.Theme};
+  const core::ColoredText subtitle = subtitleOf(context_, location);
+  paint.Left(title, room.TopLeft(), room.Width(), core::TitleStyle);
+  paint.Left(subtitle.Text, {room.Left, room.Top + SubtitleDrop}, room.Width(), {SubtitleSize, subtitle.Color});
 }
 
 }  // namespace velqor::ui

@@ -2,6 +2,7 @@
 
 #include "core/version/version.h"
 #include "ui/core/controls.h"
+#include "ui/core/painter.h"
 #include "ui/shell/message_dialog.h"
 #include "ui/widgets/palette.h"
 
@@ -15,12 +16,7 @@ constexpr int UpdateButtonWidth = 240;
 constexpr int StatusSize = 12;
 constexpr int StatusRise = 24;  // from the button below it to the top of the status's last line
 
-struct StatusLine {
-  std::string Text{};
-  engine::Color Color = ColorTextSecondary;
-};
-
-StatusLine statusLine(const core::Context& context, bool offerStands) {
+core::ColoredText statusLine(const core::Context& context, bool offerStands) {
   const app::LauncherUpdate& check = context.Snapshot.Launcher;
   const std::string& version = check.Release.Version;
   if (check.State == UpdateCheckState::Failed) return {context.T("Launcher check failed"), ColorDanger};
@@ -101,7 +97,7 @@ void LauncherOffer::Update(const Input& input) {
 }
 
 void LauncherOffer::Draw(engine::Canvas canvas) const {
-  const StatusLine status = statusLine(context_, stands());
+  const core::ColoredText status = statusLine(context_, stands());
   if (status.Text.empty()) return;
   const theme::Theme& theme = context_.Theme;
   button_.Draw(canvas, theme);

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/clipboard.h"
 #include "ui/core/controls.h"
+#include "ui/core/painter.h"
 #include "ui/widgets/drawing.h"
 
 namespace velqor::ui {
@@ -14,7 +15,6 @@ constexpr int PanelWidth = 640;
 constexpr int Padding = 24;
 constexpr int WindowMargin = 40;  // above and below the tallest panel
 
-constexpr int TitleSize = 20;
 constexpr int MessageSize = 14;
 constexpr int DetailSize = 13;
 constexpr int TitleHeight = 26;
@@ -77,9 +77,7 @@ class MessageDialog final : public core::Dialog {
     core::DrawDialogFrame(canvas, layout.Panel);
     core::DrawDialogTitle(canvas, context.Theme, title_, layout.Title);
     drawLines(canvas, context.Theme, layout);
-    for (const Button* button : {&buttons_.Confirm, &buttons_.Cancel, &buttons_.Extra}) {
-      button->Draw(canvas, context.Theme);
-    }
+    core::Painter{canvas, context.Theme}.Widgets(buttons_.Confirm, buttons_.Cancel, buttons_.Extra);
   }
 
  private:
@@ -92,7 +90,7 @@ class MessageDialog final : public core::Dialog {
   // Lines that would push the buttons out of the window are left out.
   Layout layOut(const core::Context& context) const {
     Layout layout;
-    int height = BareHeight + context.Theme.LineHeight(TitleSize, theme::Bold);
+    int height = BareHeight + context.Theme.LineHeight(core::TitleStyle.Size, core::TitleStyle.Weight);
     for (size_t& i = layout.LinesShown; i < lines_.size(); ++i) {
       const int taller = height + context.Theme.LineHeight(lines_[i].Size()) + (startsDetails(i) ? DetailsRoom : 0);
       if (taller > context.Height - 2 * WindowMargin) break;

@@ -2,6 +2,7 @@
 
 #include "base/text/text.h"
 #include "ui/core/controls.h"
+#include "ui/core/painter.h"
 #include "ui/widgets/covers.h"
 #include "ui/widgets/drawing.h"
 
@@ -22,8 +23,9 @@ constexpr Rect AvatarBox = Rect::At(12, 5, 38, 38);
 constexpr int TextLeft = 62;
 constexpr int TextRightMargin = 18;
 constexpr int LabelGap = 12;
-constexpr int NameSize = 14;
-constexpr int SmallSize = 11;
+constexpr core::TextStyle NameStyle{14, ColorText, theme::Bold};
+constexpr core::TextStyle LabelStyle{11, ColorAccent};
+constexpr core::TextStyle FolderStyle{11, ColorTextSecondary};
 
 }  // namespace
 
@@ -99,20 +101,19 @@ void ProfilePicker::drawRow(engine::Canvas canvas, Row& row, Rect rect) const {
 }
 
 void ProfilePicker::drawTexts(engine::Canvas canvas, const Row& row, Rect rect) const {
-  const theme::Theme& theme = context_.Theme;
+  const core::Painter paint{canvas, context_.Theme};
   const int x = rect.Left + TextLeft;
   const int width = rect.Right - TextRightMargin - x;
 
   std::string label = text::Upper(row.Profile.Game);
   if (row.Active) label += " · " + context_.T("Active profile");
-  theme.DrawRight(canvas, label, x, rect.Top + 9, width, SmallSize, ColorAccent);
+  paint.Right(label, {x, rect.Top + 9}, width, LabelStyle);
 
-  const int nameWidth = width - LabelGap - theme.Measure(label, SmallSize).Width;
-  const std::string name = theme.Truncate(row.Profile.Name, nameWidth, NameSize, theme::Bold);
-  theme.Draw(canvas, name, x, rect.Top + 7, NameSize, ColorText, theme::Bold);
+  const int nameWidth = width - LabelGap - paint.Theme.Measure(label, LabelStyle.Size).Width;
+  paint.Left(row.Profile.Name, {x, rect.Top + 7}, nameWidth, NameStyle);
 
   const std::string folder = row.Profile.Path.empty() ? context_.T("Auto-detect installation") : row.Profile.Path;
-  theme.Draw(canvas, theme.Truncate(folder, width, SmallSize), x, rect.Top + 27, SmallSize, ColorTextSecondary);
+  paint.Left(folder, {x, rect.Top + 27}, width, FolderStyle);
 }
 
 }  // namespace velqor::ui

@@ -5,6 +5,7 @@
 #include "core/version/version.h"
 #include "ui/branding/artwork.h"
 #include "ui/core/controls.h"
+#include "ui/core/painter.h"
 #include "ui/widgets/drawing.h"
 
 namespace velqor::ui {
@@ -24,13 +25,12 @@ constexpr int BrandX = 64;
 
 constexpr int EntrySize = 14;
 constexpr int EntryPadding = 16;
-constexpr int ActiveBarWidth = 3;
 constexpr int HintSize = 10;
 constexpr int HintGap = 12;     // to the title beside it
 constexpr int HintMargin = 10;  // to the entry's right edge
 constexpr int StackedMargin = 4;
 
-constexpr int VersionSize = 12;
+constexpr core::TextStyle VersionStyle{12, ColorTextSecondary};
 constexpr int VersionPadding = 20;
 
 // Draws the hint beside the title where both fit, or else under it. Returns what is left for the title.
@@ -87,11 +87,9 @@ void Sidebar::drawBrand(engine::Canvas canvas) const {
 
 void Sidebar::drawEntry(engine::Canvas canvas, const core::NavItem& item, Rect rect) const {
   const theme::Theme& theme = context_.Theme;
+  const core::Painter paint{canvas, theme};
   const bool active = item.ID == context_.ActiveScreen().ID();
-  if (active) {
-    canvas.FillRect(rect, ColorAccentDim);
-    canvas.FillRect(Rect::At(rect.TopLeft(), {ActiveBarWidth, rect.Height()}), ColorAccent);
-  }
+  if (active) paint.SelectedRow(rect, ColorAccentDim);
 
   const std::string title = context_.T(item.Title);
   const theme::Weight weight = active ? theme::Bold : theme::Regular;
@@ -100,16 +98,15 @@ void Sidebar::drawEntry(engine::Canvas canvas, const core::NavItem& item, Rect r
   if (!item.Hint.empty()) room = drawHint(canvas, theme, context_.T(item.Hint), rect, room, size.Width);
 
   const engine::Color color = active ? ColorText : item.Available ? ColorTextSecondary : ColorTextMuted;
-  const std::string fitting = theme.Truncate(title, room.Width(), EntrySize, weight);
-  theme.Draw(canvas, fitting, room.Left, room.Top, EntrySize, color, weight);
+  paint.Left(title, room.TopLeft(), room.Width(), {EntrySize, color, weight});
 }
 
 void Sidebar::drawVersion(engine::Canvas canvas) const {
   const FrameLayout& layout = context_.Layout();
   Divider(canvas, {layout.Support.Left, layout.Footer.Top}, layout.Support.Width(), ColorTrack);
   const int width = layout.Sidebar.Width() - 2 * VersionPadding;
-  const std::string label = context_.Theme.Truncate(version::Label(), width, VersionSize);
-  context_.Theme.Draw(canvas, label, VersionPadding, layout.Footer.Top + 11, VersionSize, ColorTextSecondary);
+  const core::Painter paint{canvas, context_.Theme};
+  paint.Left(version::Label(), {VersionPadding, layout.Footer.Top + 11}, width, VersionStyle);
 }
 
 }  // namespace velqor::ui

@@ -3,6 +3,7 @@
 #include "base/calendar/calendar.h"
 #include "base/text/text.h"
 #include "ui/core/controls.h"
+#include "ui/core/painter.h"
 #include "ui/widgets/drawing.h"
 
 namespace velqor::ui {
@@ -10,6 +11,7 @@ namespace {
 
 using app::MessageKind;
 using app::UpdateCheckState;
+using core::ColoredText;
 using engine::Rect;
 using namespace widgets;
 
@@ -23,11 +25,6 @@ constexpr int MessageIndent = 14;  // leaves room for the dot
 constexpr int ErrorButtonWidth = 34;
 constexpr int ErrorButtonMargin = 5;
 constexpr engine::Size ProgressSize{210, 8};
-
-struct ColoredText {
-  std::string Text;
-  engine::Color Color = ColorTextSecondary;
-};
 
 std::string catalogSummary(const core::Context& context) {
   const app::Snapshot& frame = context.Snapshot;
@@ -125,17 +122,17 @@ void StatusBar::Draw(engine::Canvas canvas) const {
 
 void StatusBar::drawTask(engine::Canvas canvas) const {
   const app::TaskState& task = context_.Snapshot.Task;
-  const theme::Theme& theme = context_.Theme;
+  const core::Painter paint{canvas, context_.Theme};
   const Rect footer = context_.Layout().Footer;
   const Rect bar = Rect::At({footer.Left + LeftMargin, footer.Centered(ProgressSize).Top}, ProgressSize);
   ProgressBar(canvas, bar, task.Progress);
-  cancel_.Draw(canvas, theme);
+  paint.Widgets(cancel_);
 
   std::string label = context_.T(task.Label);
   if (!task.Detail.empty()) label += " - " + context_.T(task.Detail);
   const int left = bar.Right + Gap;
   const int right = cancel_.Visible ? cancel_.Rect.Left - Gap : footer.Right - RightMargin;
-  theme.Draw(canvas, theme.Truncate(label, right - left, StatusSize), left, footer.Top + 10, StatusSize, ColorText);
+  paint.Left(label, {left, footer.Top + 10}, right - left, {StatusSize, ColorText});
 }
 
 void StatusBar::drawMessage(engine::Canvas canvas) const {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/screens/painter.h"
+#include "ui/screens/look.h"
 
 namespace velqor::ui::screens {
 namespace {

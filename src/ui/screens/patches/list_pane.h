@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ui/core/context.h"
-#include "ui/screens/painter.h"
+#include "ui/screens/look.h"
 #include "ui/screens/patches/layout.h"
 #include "ui/screens/patches/rows.h"
 #include "ui/widgets/combo_box.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/screens/painter.h"
+#include "ui/screens/look.h"
 
 namespace velqor::ui::screens {
 

@@ -2,7 +2,7 @@
 
 #include "app/patch_view.h"
 #include "ui/core/context.h"
-#include "ui/screens/painter.h"
+#include "ui/screens/look.h"
 
 namespace velqor::ui::screens {
 

@@ -1,6 +1,6 @@
 #include "ui/screens/profiles/layout.h"
 
-#include "ui/screens/painter.h"
+#include "ui/screens/look.h"
 
 namespace velqor::ui::screens {
 namespace {

@@ -11,7 +11,6 @@ using core::Context;
 using engine::Point;
 using engine::Rect;
 
-constexpr TextStyle TitleStyle{20, ColorText, theme::Bold};
 constexpr TextStyle RowNameStyle{14, ColorText, theme::Bold};
 constexpr TextStyle RowFolderStyle{10, ColorTextSecondary};
 constexpr TextStyle NoCoverStyle{10, ColorTextMuted, theme::Bold};
@@ -72,7 +71,7 @@ void ProfilesScreen::drawRow(Painter paint, const Context& context, const config
 void ProfilesScreen::drawForm(Painter paint, const Context& context, const ProfilesLayout& layout,
                               const config::GameProfile& shown) {
   const int x = layout.NameField.Left;
-  paint.Left(shown.Name, {x, layout.FormPanel.Top + 18}, layout.NameField.Width(), TitleStyle);
+  paint.Left(shown.Name, {x, layout.FormPanel.Top + 18}, layout.NameField.Width(), core::TitleStyle);
   paint.Text(context.T("PROFILE DETAILS"), {x, layout.FormPanel.Top + 45}, HeadingStyle);
   paint.Text(context.T("Game"), layout.Game.TopLeft() + GameLabelOffset, LabelStyle);
   paint.Text(context.T("Name"), layout.NameField.TopLeft() + FieldLabelOffset, LabelStyle);

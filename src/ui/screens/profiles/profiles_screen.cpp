@@ -47,8 +47,9 @@ void ProfilesScreen::Update(Context& context, const engine::Input& given) {
   const ProfilesLayout layout(context.Content);
   FormInput input(context, given);
   const std::string previousGame = form_.Game.Value;
-  if (input.Chosen(form_.Game, layout.Game, {&form_.Name, &form_.Folder, &form_.Cover}))
+  if (input.Chosen(form_.Game, layout.Game, {&form_.Name, &form_.Folder, &form_.Cover})) {
     form_.GameChanged(previousGame);
+  }
   updateProfileButtons(context, input, layout);
   updateFormButtons(context, input, layout);
   updateRows(context, input, layout, snapshot.Config);

@@ -6,7 +6,7 @@
 
 #include "ui/core/screen.h"
 #include "ui/screens/form_input.h"
-#include "ui/screens/painter.h"
+#include "ui/screens/look.h"
 #include "ui/screens/profiles/layout.h"
 #include "ui/screens/profiles/pictures.h"
 #include "ui/screens/profiles/profile_form.h"

@@ -4,7 +4,7 @@
 #include "core/manifest/ids.h"
 #include "core/version/version.h"
 #include "ui/screens/form_input.h"
-#include "ui/screens/painter.h"
+#include "ui/screens/look.h"
 #include "ui/screens/screens.h"
 #include "ui/screens/settings/layout.h"
 

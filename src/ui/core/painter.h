@@ -7,12 +7,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/palette.h"
 
-// The look that all screens share.
-namespace velqor::ui::screens {
-
-// Between a screen's panes, and around them.
-inline constexpr int PaneGap = 14;
-inline constexpr int ScreenMargin = 18;
+namespace velqor::ui::core {
 
 struct TextStyle {
   int Size = 0;
@@ -20,9 +15,14 @@ struct TextStyle {
   theme::Weight Weight = theme::Regular;
 };
 
-inline constexpr TextStyle HeadingStyle{11, widgets::ColorAccent, theme::Bold};
-inline constexpr TextStyle LabelStyle{11, widgets::ColorTextSecondary};
-inline constexpr TextStyle HintStyle{10, widgets::ColorTextMuted};
+// Of a screen, a form or a dialog.
+inline constexpr TextStyle TitleStyle{20, widgets::ColorText, theme::Bold};
+
+// A line whose colour tells what kind of news it is.
+struct ColoredText {
+  std::string Text{};
+  engine::Color Color = widgets::ColorTextSecondary;
+};
 
 // A canvas together with the theme. `at` is the top-left corner of a text, or of the band of `width` that holds it.
 struct Painter {
@@ -46,4 +46,4 @@ struct Painter {
   void Widgets(const auto&... widgets) const { (widgets.Draw(Canvas, Theme), ...); }
 };
 
-}  // namespace velqor::ui::screens
+}  // namespace velqor::ui::core

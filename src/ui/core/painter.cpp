@@ -1,8 +1,8 @@
-#include "ui/screens/painter.h"
+#include "ui/core/painter.h"
 
 #include "ui/widgets/drawing.h"
 
-namespace velqor::ui::screens {
+namespace velqor::ui::core {
 namespace {
 
 constexpr int SelectionBarWidth = 3;
@@ -37,4 +37,4 @@ void Painter::SelectedRow(engine::Rect row, engine::Color fill) const {
   Canvas.FillRect(engine::Rect::At(row.TopLeft(), {SelectionBarWidth, row.Height()}), widgets::ColorAccent);
 }
 
-}  // namespace velqor::ui::screens
+}  // namespace velqor::ui::core
