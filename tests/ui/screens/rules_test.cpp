@@ -35,13 +35,13 @@ TEST(PatchRows, TheTabAndTheTextFilterButDoNotChangeTheCounts) {
   app::Snapshot snapshot = sampleSnapshot();
   snapshot.Game.Found = true;
   const std::tuple<PatchFilter, std::string, std::string> cases[] = {
-      {PatchFilter::All, "", "velqor.loader new old rain.fog"},
-      {PatchFilter::Installed, " ", "velqor.loader old rain.fog"},
-      {PatchFilter::Updates, "", "old"},
-      {PatchFilter::Available, "", "new"},
-      {PatchFilter::All, "  FOG ", "old rain.fog"},
-      {PatchFilter::All, "äRG", "new"},
-      {PatchFilter::Available, "fog", ""},
+      {FilterAll, "", "velqor.loader new old rain.fog"},
+      {FilterInstalled, " ", "velqor.loader old rain.fog"},
+      {FilterUpdates, "", "old"},
+      {FilterAvailable, "", "new"},
+      {FilterAll, "  FOG ", "old rain.fog"},
+      {FilterAll, "äRG", "new"},
+      {FilterAvailable, "fog", ""},
   };
   PatchRows rows;
   for (const auto& [tab, text, ids] : cases) {
@@ -54,24 +54,24 @@ TEST(PatchRows, TheTabAndTheTextFilterButDoNotChangeTheCounts) {
 TEST(PatchRows, AreGatheredAgainOnlyWhenTheirSourcesChange) {
   app::Snapshot snapshot = sampleSnapshot();
   PatchRows rows;
-  EXPECT_TRUE(rows.Refresh(snapshot, PatchFilter::All, "o"));
+  EXPECT_TRUE(rows.Refresh(snapshot, FilterAll, "o"));
   snapshot.Task.Active = true;
-  EXPECT_FALSE(rows.Refresh(snapshot, PatchFilter::All, "O "));
+  EXPECT_FALSE(rows.Refresh(snapshot, FilterAll, "O "));
   snapshot.Loader.InstalledVersion = "1";
-  EXPECT_TRUE(rows.Refresh(snapshot, PatchFilter::All, "o"));
-  EXPECT_FALSE(rows.Refresh(snapshot, PatchFilter::All, "o"));
+  EXPECT_TRUE(rows.Refresh(snapshot, FilterAll, "o"));
+  EXPECT_FALSE(rows.Refresh(snapshot, FilterAll, "o"));
   snapshot.Patches = sampleSnapshot().Patches;
-  EXPECT_TRUE(rows.Refresh(snapshot, PatchFilter::All, "o"));
+  EXPECT_TRUE(rows.Refresh(snapshot, FilterAll, "o"));
 }
 
 TEST(PatchRows, TheSelectionFallsBackToTheFirstInstalledRow) {
   PatchRows rows;
-  rows.Refresh(sampleSnapshot(), PatchFilter::All, "");
+  rows.Refresh(sampleSnapshot(), FilterAll, "");
   EXPECT_EQ(rows.IndexToSelect("RAIN.fog"), 2);
   EXPECT_EQ(rows.IndexToSelect("gone"), 1);
-  rows.Refresh(sampleSnapshot(), PatchFilter::Available, "");
+  rows.Refresh(sampleSnapshot(), FilterAvailable, "");
   EXPECT_EQ(rows.IndexToSelect("old"), 0);
-  rows.Refresh(sampleSnapshot(), PatchFilter::Available, "old");
+  rows.Refresh(sampleSnapshot(), FilterAvailable, "old");
   EXPECT_EQ(rows.IndexToSelect("old"), -1);
 }
 
@@ -129,11 +129,11 @@ TEST(PatchesLayout, ButtonsMakeRoomForEachOther) {
 
 TEST(EmptyListMessage, NamesTheNearestReason) {
   app::Snapshot snapshot;
-  EXPECT_THAT(EmptyListMessage(snapshot, PatchFilter::All, " "), testing::StartsWith("Game not found"));
-  EXPECT_THAT(EmptyListMessage(snapshot, PatchFilter::Available, ""), testing::StartsWith("No catalog is loaded"));
-  EXPECT_EQ(EmptyListMessage(snapshot, PatchFilter::Available, "x"), "No patches match this filter.");
+  EXPECT_THAT(EmptyListMessage(snapshot, FilterAll, " "), testing::StartsWith("Game not found"));
+  EXPECT_THAT(EmptyListMessage(snapshot, FilterAvailable, ""), testing::StartsWith("No catalog is loaded"));
+  EXPECT_EQ(EmptyListMessage(snapshot, FilterAvailable, "x"), "No patches match this filter.");
   snapshot.CatalogCount = 1;
-  EXPECT_EQ(EmptyListMessage(snapshot, PatchFilter::Available, ""), "No available patches match this filter.");
+  EXPECT_EQ(EmptyListMessage(snapshot, FilterAvailable, ""), "No available patches match this filter.");
 }
 
 TEST(ProfilesLayout, ANarrowFormHasASmallerCover) {

@@ -57,7 +57,7 @@ class ListPane {
 
   std::function<void()> onSelect_;
   ListLayout layout_;
-  PatchFilter filter_ = PatchFilter::All;
+  PatchFilter filter_ = FilterAll;
   widgets::TextField filterField_;
   PatchRows rows_;
   std::string selectedID_;

@@ -20,9 +20,9 @@ PatchStatus statusOf(const app::LoaderView& loader, bool hasUpdate) {
 
 bool admits(PatchFilter filter, const PatchView& row) {
   switch (filter) {
-    case PatchFilter::Installed: return row.Installed;
-    case PatchFilter::Updates: return row.HasUpdate;
-    case PatchFilter::Available: return !row.Installed;
+    case FilterInstalled: return row.Installed;
+    case FilterUpdates: return row.HasUpdate;
+    case FilterAvailable: return !row.Installed;
     default: return true;
   }
 }

@@ -11,7 +11,8 @@
 namespace velqor::ui::screens {
 
 // The tabs above the list, from left to right.
-enum class PatchFilter { All, Installed, Updates, Available };
+enum class PatchFilter { FilterAll, FilterInstalled, FilterUpdates, FilterAvailable };
+using enum PatchFilter;
 
 // A row that keeps its whole list alive. Rows never change, so the same pointer means the same row in the same list.
 using SharedRow = std::shared_ptr<const app::PatchView>;
@@ -51,7 +52,7 @@ class PatchRows {
 
   std::shared_ptr<const app::PatchList> patches_;
   SharedRow loader_;
-  PatchFilter filter_ = PatchFilter::All;
+  PatchFilter filter_ = FilterAll;
   std::string query_;
 
   std::vector<const app::PatchView*> visible_;

@@ -69,9 +69,9 @@ std::string_view ActionLabel(app::PatchAction action) {
 
 std::string_view TabLabel(PatchFilter filter) {
   switch (filter) {
-    case PatchFilter::Installed: return "Installed";
-    case PatchFilter::Updates: return "Updates";
-    case PatchFilter::Available: return "Available";
+    case FilterInstalled: return "Installed";
+    case FilterUpdates: return "Updates";
+    case FilterAvailable: return "Available";
     default: return "All";
   }
 }
@@ -79,9 +79,9 @@ std::string_view TabLabel(PatchFilter filter) {
 std::string_view EmptyListMessage(const app::Snapshot& snapshot, PatchFilter filter, std::string_view filterText) {
   if (!text::IsBlank(filterText)) return "No patches match this filter.";
   switch (filter) {
-    case PatchFilter::Installed: return "No installed patches match this filter.";
-    case PatchFilter::Updates: return "No patch updates are available.";
-    case PatchFilter::Available:
+    case FilterInstalled: return "No installed patches match this filter.";
+    case FilterUpdates: return "No patch updates are available.";
+    case FilterAvailable:
       return snapshot.CatalogCount == 0 ? "No catalog is loaded. Check for updates to see available patches."
                                         : "No available patches match this filter.";
     default:
