@@ -69,6 +69,7 @@ void UI::updateFrame(Input input) {
 
   context_.ActiveScreen().CancelScrollbarDrag();
   updateScreenAndChrome(core::NoInput());
+  context_.Hand = false;  // a focused filter field asks for it wherever the pointer is
   if (dialog) {
     picker_.reset();
     dialog->Update(context_, input);

@@ -47,7 +47,9 @@ TEST_F(MessageDialog, AQuestionTakesAllInputAndIsAnsweredAtMostOnce) {
     ui.Context().Confirm({.OnConfirm = [&] { answers += "yes "; }, .OnCancel = [&] { answers += "no "; }});
     ui.Tick();
   };
+  ui.Click("Filter patches");
   ask();
+  EXPECT_FALSE(ui.ShowsHand());
   ui.Click("Settings");
   EXPECT_EQ(ui.ScreenID(), "patches");
   ask();
