@@ -38,6 +38,16 @@ Result<std::string> browseForFolder(std::string_view title, std::string_view ini
   return win::Narrow(buffer);
 }
 
+// The file dialog moves the process into each folder that it shows. Staying there would keep that folder from being
+// renamed, and its drive from being ejected, until the launcher ends.
+struct WorkingFolderKeeper {
+  ~WorkingFolderKeeper() {
+    if (Folder) SetCurrentDirectoryW(Folder->c_str());
+  }
+
+  Result<std::wstring> Folder = win::FullPath(L".");
+};
+
 std::wstring initialFolder(std::string_view current) {
   const std::wstring path = win::WidenChecked(current).value_or(L"");
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -72,6 +82,7 @@ Result<std::string> ChooseFile(std::string_view title, std::string_view current)
       .lpstrTitle = wideTitle.c_str(),
       .Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
   };
+  const WorkingFolderKeeper keeper;
   if (GetOpenFileNameW(&request)) return win::Narrow(file.c_str());
   if (const DWORD code = CommDlgExtendedError(); code != 0) return Errorf("file chooser failed (0x{:x})", code);
   return "";

@@ -5,6 +5,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include "platform/files/files.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
 #include "support/temp_dir.h"
@@ -22,6 +23,7 @@ PIDLIST_ABSOLUTE WINAPI acceptInitialFolder(BROWSEINFOW* info) {
 }
 
 BOOL WINAPI acceptInitialDir(OPENFILENAMEW* request) {
+  if (request->lpstrInitialDir) SetCurrentDirectoryW(request->lpstrInitialDir);  // as the real dialog does
   return request->lpstrInitialDir && wcscpy(request->lpstrFile, request->lpstrInitialDir);
 }
 
@@ -41,12 +43,14 @@ TEST(ChooseFolder, WorksInEitherApartmentAndLeavesItAsItWas) {
   CoUninitialize();
 }
 
-TEST(ChooseFile, StartsWhereTheCurrentValueLies) {
+TEST(ChooseFile, StartsWhereTheCurrentValueLiesAndKeepsTheWorkingFolder) {
   const TempDir dir;
+  const std::string working = Must(files::Abs("."));
   const ImportHook hook("GetOpenFileNameW", acceptInitialDir);
   EXPECT_THAT(ChooseFile("Pick", dir.Write("cover.png", "")), Gives(dir.Path()));
   EXPECT_THAT(ChooseFile("Pick", dir.Path()), Gives(dir.Path()));
   EXPECT_THAT(ChooseFile("Pick", dir / "gone.png"), Gives(dir / "gone.png"));
+  EXPECT_THAT(files::Abs("."), Gives(working));
 }
 
 TEST(ChooseFile, TellsACancelFromAFailure) {
