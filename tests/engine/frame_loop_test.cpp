@@ -24,7 +24,7 @@ using Lines = std::vector<std::string>;
 constexpr Size SmallestSize{400, 300};
 constexpr Color Amber{224, 162, 60};
 
-HWND handle() { return static_cast<HWND>(window::DialogOwner()); }
+HWND handle() { return FindWindowW(L"VelqorWindow", nullptr); }
 
 void send(INPUT input) { ASSERT_EQ(SendInput(1, &input, sizeof input), 1u); }
 void mouse(DWORD action, DWORD amount = 0) { send({INPUT_MOUSE, {.mi = {.mouseData = amount, .dwFlags = action}}}); }

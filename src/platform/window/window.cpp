@@ -17,8 +17,6 @@ constexpr DWORD Style = WS_OVERLAPPEDWINDOW;
 constexpr UINT_PTR HeldTimer = 1;
 constexpr UINT HeldMilliseconds = 30;
 
-thread_local HWND openWindow = nullptr;
-
 int width(const RECT& rect) { return rect.right - rect.left; }
 int height(const RECT& rect) { return rect.bottom - rect.top; }
 double scaleOf(UINT dpi) { return static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI; }
@@ -66,7 +64,6 @@ class NativeWindow final : public Window {
 
   ~NativeWindow() override {
     if (handle_ == nullptr) return;
-    openWindow = nullptr;
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     DestroyWindow(handle_);
   }
@@ -83,7 +80,6 @@ class NativeWindow final : public Window {
     handle_ = CreateWindowExW(0, ClassName, win::Widen(options.Title).c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
                               options.Width, options.Height, nullptr, nullptr, program, nullptr);
     if (handle_ == nullptr) return win::LastError();
-    openWindow = handle_;
     move(handle_, firstPlace(handle_, options));
     measure();
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -208,7 +204,5 @@ Result<std::unique_ptr<Window>> Window::Open(const Options& options, Listener& l
   TRY(window->Create(options), "open window");
   return window;
 }
-
-void* DialogOwner() { return openWindow; }
 
 }  // namespace velqor::window

@@ -80,7 +80,4 @@ class Window {
   virtual void SetCursor(Cursor cursor) = 0;
 };
 
-// The handle of this thread's open window, to own a system dialog; null without one.
-void* DialogOwner();
-
 }  // namespace velqor::window
