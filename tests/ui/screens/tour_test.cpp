@@ -15,7 +15,7 @@ class TourTest : public ScreenTest, public testing::WithParamInterface<const cha
       config.Profiles.push_back(
           {.ID = "rally", .Name = "Rally", .Game = "drosk", .Path = "D:\\DROSK", .CoverPath = "?"});
     });
-    fixture.Game().AddLoader("v20251102");
+    fixture.Game().AddLoader("1.9");
     fixture.Game().AddModule({.ID = "widescreen", .Version = "2.0.1"});
     fixture.Game().AddModule({.ID = "steady-frames", .Version = "1.4.2"});
     fixture.Game().AddModule({.ID = "classic-dials", .Version = "Unknown"}, false);
@@ -35,10 +35,9 @@ class TourTest : public ScreenTest, public testing::WithParamInterface<const cha
   }
 
  private:
-  // Only a path, or a pair of versions that are dates, may be too long for its place.
+  // Only a path may be too long for its place.
   bool isCutShort(const std::string& text) {
-    return text.ends_with("...") && text != ui->Context().T("Browse...") && !text.contains('\\') &&
-           !text.contains("->");
+    return text.ends_with("...") && text != ui->Context().T("Browse...") && !text.contains('\\');
   }
 
   void expectLegibleTexts() {
