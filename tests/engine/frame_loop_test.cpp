@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "base/text/utf8.h"
-#include "platform/window/window.h"
 #include "support/images/images.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
