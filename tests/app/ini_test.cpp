@@ -7,6 +7,7 @@
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
+#include "support/spare_read_only.h"
 
 namespace velqor::app {
 namespace {
@@ -79,18 +80,8 @@ TEST(CatalogINI, AFileThatCannotBeBackedUpStays) {
   EXPECT_THAT(ini.ReadInstalled(), Gives("mine"));
 }
 
-// As on Windows. Wine, run by root, replaces a read-only file like any other.
-BOOL WINAPI moveSparingReadOnly(LPCWSTR from, LPCWSTR to, DWORD flags) {
-  const DWORD attributes = GetFileAttributesW(to);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
-    return MoveFileWithProgressW(from, to, nullptr, nullptr, flags);
-  }
-  SetLastError(ERROR_ACCESS_DENIED);
-  return FALSE;
-}
-
 TEST(CatalogINI, AReadOnlyFileIsReplacedAgainAndAgainAndStaysReadOnly) {
-  const ImportHook hook("MoveFileExW", moveSparingReadOnly);
+  const SpareReadOnly asWindows;
   const TempDir dir;
   dir.Write("a.ini", "mine");
   const std::string file = dir.Path() + "\\a.ini";

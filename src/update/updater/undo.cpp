@@ -18,7 +18,11 @@ bool sameBytes(std::string_view a, std::string_view b) {
 // A file that is locked or read-only refuses its saved copy just as it refused the change, and is fine as it is.
 Status restore(std::string_view path, std::string_view copy) {
   const Status copied = fsutil::CopyFile(path, copy);
-  return copied || sameBytes(path, copy) ? Status{} : copied;
+  if (copied || sameBytes(path, copy)) return {};
+
+  // The change itself may have brought a read-only file.
+  const bool unblocked = copied.Is(io::ErrPermission) && files::SetReadOnly(path, false);
+  return unblocked ? fsutil::CopyFile(path, copy) : copied;
 }
 
 Status renameBack(std::string_view from, std::string_view to) {

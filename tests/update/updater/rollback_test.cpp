@@ -2,6 +2,7 @@
 #include "base/text/text.h"
 #include "platform/files/files.h"
 #include "support/file_faults.h"
+#include "support/spare_read_only.h"
 #include "update/updater/sandbox.h"
 
 namespace velqor::updater {
@@ -79,6 +80,24 @@ TEST_F(Rollback, ChangesNothingWhenItCannotFinish) {
   EXPECT_THAT(rollBack("evil"), FailsWith(StartsWith("unsafe path")));
   EXPECT_EQ(game(), installed);
   EXPECT_THAT(leftovers(), IsEmpty());
+}
+
+TEST_F(Rollback, IsUndoneAfterBringingBackAReadOnlyModule) {
+  const SpareReadOnly asWindows;
+  writeGame({{"velqor/fog.qvp.disabled", moduleBytes("fog", "1.0")}});
+  Must(files::SetReadOnly(inGame("velqor/fog.qvp.disabled"), true));
+  InstallRequest update = offerModule("fog", "2.0", {{"z.dat", "new"}});
+  update.WasEnabled = false;
+  Must(install(update));
+  const Tree updated = game();
+
+  cancel::Source source;
+  const auto cancelAfterModule = [&](const Progress& progress) {
+    if (progress.Done == 2) source.Cancel();
+  };
+  EXPECT_THAT(service_.Rollback(source.Get(), {gameDir_, patchDir_, "fog", {}, cancelAfterModule}),
+              FailsWith("operation cancelled"));
+  EXPECT_TRUE(game() == updated);
 }
 
 TEST_F(Rollback, KeepsTheSafetyCopiesWhenItsUndoFails) {
