@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/core/painter.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/palette.h"
 
 // The look that all screens share.
