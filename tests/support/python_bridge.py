@@ -4,7 +4,6 @@ import dataclasses
 import inspect
 import json
 import os
-import random
 import socket
 import struct
 import sys
@@ -47,7 +46,7 @@ class Bridge:
     def publish_patch(self, game: str, id: str, version: str, members: dict, filler_size: int, *contents):
         archive, files = _read_contents(*contents)
         if filler_size:
-            files["filler.bin"] = random.randbytes(filler_size)
+            files["filler.bin"] = os.urandom(filler_size)
         return self._content.publish_patch(game, id, version, files, members, archive)
 
     def publish_module(self, game: str, module: bytes, declared: dict, members: dict):

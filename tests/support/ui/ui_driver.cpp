@@ -7,12 +7,7 @@
 #include "base/text/utf8.h"
 #include "engine/face.h"
 #include "support/images/images.h"
-
-#ifdef _WIN64
-#define LINKER_NAME(name) name
-#else
-#define LINKER_NAME(name) "_" name
-#endif
+#include "support/linker_name.h"
 
 namespace velqor::support {
 namespace {
