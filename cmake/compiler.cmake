@@ -20,11 +20,21 @@ include_directories(${PROJECT_SOURCE_DIR}/src)
 
 add_compile_options(-Wall -Wextra -Werror -Wimplicit-fallthrough -Wno-missing-field-initializers)
 
+# Unless it is inlined, GCC 12 emits a second std::type_info::operator== beside the library's own.
+set(VELQOR_UNINLINED_TYPE_INFO -Wl,--allow-multiple-definition)
+
 if(VELQOR_TESTS OR NOT WIN32)
   add_compile_options(-O1)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
 else()
   add_compile_options(-O2)
+
+  # A release is compiled for size, but for the packages that work through pixels or whole catalogs. No package throws
+  # or catches, so none needs to be unwound. Link-time optimisation is out: it crashes GCC 12 for this target.
+  set(VELQOR_COLD_FLAGS -Os)
+  set(VELQOR_HOT_PACKAGES encoding engine json text ui_theme)
+  set(VELQOR_PACKAGE_FLAGS -fno-exceptions -fno-asynchronous-unwind-tables)
+  add_link_options(${VELQOR_UNINLINED_TYPE_INFO})
 endif()
 
 if(WIN32)

@@ -56,7 +56,8 @@ function(velqor_launcher name)
   velqor_program(${name} ${arg_UNPARSED_ARGUMENTS} VERSION ${VERSION} USES launcher
                  SOURCES ${resources} ${folder}/stack_guard.cpp)
   set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
-  target_link_options(${name} PRIVATE -s)
+  # With each section on a page of its own, the file can be mapped as it is: fonts and code cost no private memory.
+  target_link_options(${name} PRIVATE -s -Wl,--file-alignment=4096)
   target_link_directories(${name} PRIVATE ${VELQOR_DELAY_LIBRARIES})
   add_dependencies(${name} artwork delay_libraries)
 endfunction()

@@ -69,8 +69,7 @@ function(velqor_test name)
                  USES ${arg_USES} support LIBRARIES ${arg_LIBRARIES} gtest_main)
   target_compile_options(${program} PRIVATE -O0)
   if(WIN32)
-    # Unless it is inlined, GCC 12 emits a second std::type_info::operator== beside the library's own.
-    target_link_options(${program} PRIVATE -Wl,--allow-multiple-definition)
+    target_link_options(${program} PRIVATE ${VELQOR_UNINLINED_TYPE_INFO})
   endif()
 
   velqor_test_name(test ${name})
