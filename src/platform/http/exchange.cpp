@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "base/text/text.h"
 #include "platform/http/proxy.h"
@@ -15,17 +16,29 @@ namespace velqor::http {
 
 // Where WinHTTP's threads leave the outcome of a step, and the bytes that it read. The system may still write here long
 // after a request was abandoned, so the request's handle holds a share of it until its very last notification.
+//
+// The body comes in small pieces, and a change of threads for each would cost more than the piece itself. So each
+// notification starts the next step, until the body has ended or enough of it waits to be taken.
 struct Exchange::Mailbox {
   using Share = std::shared_ptr<Mailbox>;
+
+  static constexpr size_t ReadAhead = 256 * io::KiB;
 
   std::mutex Mutex;
   std::condition_variable_any Changed;
   bool Connected = false;
-  std::optional<Result<size_t>> Outcome;
-  std::array<char, 64 * io::KiB> Buffer;
+  std::optional<Status> Outcome;  // of a step before the body, or of the whole body
+  std::string Body;               // read, and not yet taken
+  bool Paused = true;
+
+  std::array<char, 64 * io::KiB> Landing;
   DWORD_PTR Context = 0;  // the handle's share, as WinHTTP passes it around
 
-  void Post(Result<size_t> outcome) {
+  // Keeps the handle from being closed while a step is started. A step may complete, and so start the next, at once.
+  std::recursive_mutex Starting;
+  HINTERNET Request = nullptr;  // null once the request is abandoned
+
+  void Post(Status outcome) {
     const std::scoped_lock lock(Mutex);
     Outcome = std::move(outcome);
     Changed.notify_all();
@@ -37,15 +50,44 @@ struct Exchange::Mailbox {
     Changed.notify_all();
   }
 
+  void Resume() {
+    std::unique_lock lock(Mutex);
+    if (!std::exchange(Paused, false)) return;
+    lock.unlock();
+    AskWhatArrived();
+  }
+
+  void AskWhatArrived() {
+    const std::scoped_lock lock(Starting);
+    if (Request && !WinHttpQueryDataAvailable(Request, nullptr)) Post(LastInternetError());
+  }
+
+  // Asking for more than has arrived could block inside WinHTTP, where no cancellation reaches.
+  void Fetch(DWORD arrived) {
+    const DWORD wanted = std::clamp<DWORD>(arrived, 1, static_cast<DWORD>(Landing.size()));
+    const std::scoped_lock lock(Starting);
+    if (Request && !WinHttpReadData(Request, Landing.data(), wanted, nullptr)) Post(LastInternetError());
+  }
+
+  void Store(DWORD count) {
+    if (count == 0) return Post({});
+    std::unique_lock lock(Mutex);
+    Body.append(Landing.data(), count);
+    const bool full = Paused = Body.size() >= ReadAhead;
+    lock.unlock();
+    Changed.notify_all();
+    if (!full) AskWhatArrived();
+  }
+
   static void CALLBACK Notify(HINTERNET, DWORD_PTR context, DWORD event, void* details, DWORD size) {
     const auto* share = reinterpret_cast<Share*>(context);
     if (!share) return;
     switch (event) {
       case WINHTTP_CALLBACK_STATUS_SENDING_REQUEST: return Share(*share)->PostConnected();
-      case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE: return Share(*share)->Post(*static_cast<DWORD*>(details));
       case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
-      case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
-      case WINHTTP_CALLBACK_STATUS_READ_COMPLETE: return Share(*share)->Post(size);
+      case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE: return Share(*share)->Post({});
+      case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE: return Share(*share)->Fetch(*static_cast<DWORD*>(details));
+      case WINHTTP_CALLBACK_STATUS_READ_COMPLETE: return Share(*share)->Store(size);
       case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
         return Share(*share)->Post(InternetError(static_cast<WINHTTP_ASYNC_RESULT*>(details)->dwError));
       case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING: delete share;
@@ -75,6 +117,11 @@ Exchange::Exchange(cancel::Context context, const Options& options)
       headerTimeout_(options.HeaderTimeout),
       idleTimeout_(options.IdleTimeout),
       mailbox_(std::make_shared<Mailbox>()) {}
+
+Exchange::~Exchange() {
+  const std::scoped_lock lock(mailbox_->Starting);
+  mailbox_->Request = nullptr;
+}
 
 Status Exchange::Start(SessionPool& sessions, const url::URL& target, const std::vector<Header>& headers) {
   TRY(context_.Check());
@@ -142,6 +189,7 @@ Status Exchange::configure() {
   }
   auto share = std::make_unique<Mailbox::Share>(mailbox_);
   TRY(setOption(request_, WINHTTP_OPTION_CONTEXT_VALUE, share.get()));
+  mailbox_->Request = request_.get();
   mailbox_->Context = reinterpret_cast<DWORD_PTR>(share.release());
   return {};
 }
@@ -154,8 +202,7 @@ Status Exchange::send() {
   constexpr std::string_view Late = "timeout awaiting response headers";
   const cancel::Context patience = context_.WithTimeout(headerTimeout_);
   TRY(await(true, patience, Late));
-  TRY(await(WinHttpReceiveResponse(request_.get(), nullptr), patience, Late));
-  return {};
+  return await(WinHttpReceiveResponse(request_.get(), nullptr), patience, Late);
 }
 
 Status Exchange::waitFor(const cancel::Context& patience, std::string_view late, const std::function<bool()>& ready) {
@@ -165,26 +212,33 @@ Status Exchange::waitFor(const cancel::Context& patience, std::string_view late,
   return Error(std::string(late));
 }
 
-// Waits for the step that WinHTTP has just `started`, and gives the number of bytes that it reports.
-Result<size_t> Exchange::await(bool started, const cancel::Context& patience, std::string_view late) {
+// Waits for the step that WinHTTP has just `started`.
+Status Exchange::await(bool started, const cancel::Context& patience, std::string_view late) {
   if (!started) return LastInternetError();
-  std::optional<Result<size_t>> outcome;
+  std::optional<Status> outcome;
   TRY(waitFor(patience, late, [&] { return (outcome = std::exchange(mailbox_->Outcome, std::nullopt)).has_value(); }));
   return *outcome;
 }
 
+// Waits for more of the body, and leaves `unread_` empty only at its end.
+Status Exchange::takeBody() {
+  mailbox_->Resume();
+  TRY(waitFor(context_.WithTimeout(idleTimeout_), "the server stopped sending",
+              [&] { return !mailbox_->Body.empty() || mailbox_->Outcome; }));
+
+  const std::scoped_lock lock(mailbox_->Mutex);
+  taken_.clear();
+  taken_.swap(mailbox_->Body);
+  unread_ = taken_;
+  return unread_.empty() ? *mailbox_->Outcome : Status();
+}
+
 Result<size_t> Exchange::Read(std::span<char> buffer) {
   TRY(context_.Check());
-  constexpr std::string_view Late = "the server stopped sending";
-  const cancel::Context patience = context_.WithTimeout(idleTimeout_);
-
-  // Asking for more than has arrived could block inside WinHTTP, where no cancellation reaches.
-  const size_t arrived = TRY(await(WinHttpQueryDataAvailable(request_.get(), nullptr), patience, Late));
-  auto& landing = mailbox_->Buffer;
-  const auto wanted = static_cast<DWORD>(std::min({std::max<size_t>(arrived, 1), buffer.size(), landing.size()}));
-  const size_t count = TRY(await(WinHttpReadData(request_.get(), landing.data(), wanted, nullptr), patience, Late));
+  if (unread_.empty()) TRY(takeBody());
+  const size_t count = unread_.copy(buffer.data(), buffer.size());
   if (count == 0 && received_ < contentLength_) return io::ErrUnexpectedEnd;
-  std::copy_n(landing.begin(), count, buffer.begin());
+  unread_.remove_prefix(count);
   received_ += count;
   return count;
 }

@@ -15,6 +15,7 @@ namespace velqor::http {
 class Exchange final : public io::Reader {
  public:
   Exchange(cancel::Context context, const Options& options);
+  ~Exchange() override;
 
   // Sends a GET and waits for the headers of the answer.
   Status Start(SessionPool& sessions, const url::URL& target, const std::vector<Header>& headers);
@@ -37,7 +38,8 @@ class Exchange final : public io::Reader {
   Status logInToProxy(std::string_view userInfo);
   Status send();
   Status waitFor(const cancel::Context& patience, std::string_view late, const std::function<bool()>& ready);
-  Result<size_t> await(bool started, const cancel::Context& patience, std::string_view late);
+  Status await(bool started, const cancel::Context& patience, std::string_view late);
+  Status takeBody();
   std::string query(uint32_t what, const wchar_t* name = nullptr) const;
 
   cancel::Context context_;
@@ -46,6 +48,8 @@ class Exchange final : public io::Reader {
   std::chrono::milliseconds idleTimeout_;
   int64_t contentLength_ = -1;
   int64_t received_ = 0;
+  std::string taken_;        // the latest part of the body
+  std::string_view unread_;  // what is left of it
 
   std::shared_ptr<Mailbox> mailbox_;
   std::shared_ptr<void> session_;
