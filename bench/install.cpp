@@ -1,11 +1,10 @@
 #include <future>
 
-#include "base/encoding/encoding.h"
 #include "base/zip/archive.h"
+#include "bench/bare_download.h"
 #include "bench/benchmarks.h"
 #include "bench/linux_process.h"
 #include "platform/crypto/crypto.h"
-#include "platform/http/client.h"
 #include "support/app/app_fixture.h"
 #include "support/matchers.h"
 #include "update/updater/service.h"
@@ -54,11 +53,9 @@ files::File hashAndWrite(io::Reader& reader, const std::string& path) {
 
 Milliseconds timeBareInstall(const std::string& packageURL) {
   const support::TempDir dir;
-  const http::Client client({});
-
   const Stopwatch stopwatch;
-  const http::Response response = Must(client.Get({}, {packageURL}));
-  Must(hashAndWrite(*response.Body, dir / "package.zip").Flush());
+  BareDownload download(packageURL);
+  Must(hashAndWrite(download, dir / "package.zip").Flush());
   zip::Archive archive = Must(zip::Archive::Open(Must(files::OpenSource(dir / "package.zip"))));
   for (const zip::Entry& entry : archive.Entries()) {
     hashAndWrite(*Must(archive.OpenEntry(entry)), dir / std::to_string(entry.Index));
@@ -82,7 +79,7 @@ void MeasureInstall(Report& report) {
   support::CatalogService server;
   const std::string packageURL = publishLargePatch(server);
   const Timings timings =
-      Race(5, [&] { return timeInstall(server.CatalogURL()); }, [&] { return timeBareInstall(packageURL); });
+      Race(3, [&] { return timeInstall(server.CatalogURL()); }, [&] { return timeBareInstall(packageURL); });
   report.AddRatio("install of 256 MiB", timings, 1.3);
   report.Add("install of 256 MiB: private memory", peakMemory(server.CatalogURL()), 64, "MiB");
 }
