@@ -31,17 +31,14 @@ TEST(GameProcess, AFailedLaunchIsReported) {
   EXPECT_FALSE(app.Snapshot().Game.Running);
 }
 
-HANDLE WINAPI refuseProcessList(DWORD, DWORD) {
-  SetLastError(ERROR_ACCESS_DENIED);
-  return INVALID_HANDLE_VALUE;
-}
+DWORD WINAPI refuseProcessList(int, void*, ULONG, ULONG*) { return STATUS_NO_MEMORY; }
 
 TEST(GameProcess, NothingChangesWhileItCannotBeToldWhetherTheGameRuns) {
   AppFixture fixture;
   fixture.Game().AddModule({"fog"});
   App& app = fixture.Open();
   {
-    const ImportHook refuse("CreateToolhelp32Snapshot", refuseProcessList);
+    const ImportHook refuse("NtQuerySystemInformation", refuseProcessList);
     EXPECT_THAT(app.TogglePatch("fog", false, true), FailsWith(StartsWith("check running game: ")));
     EXPECT_THAT(app.SaveSettings(app.Snapshot().Config), FailsWith(StartsWith("check running game: ")));
     fixture.WaitFor([](const Snapshot& now) { return !now.Game.RunningError.empty(); });

@@ -1,8 +1,6 @@
 #include "platform/process/process.h"
 
 #include <windows.h>
-// It needs the declarations above.
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <array>
@@ -157,20 +155,6 @@ Result<std::string> Peek(const files::File& readEnd, size_t limit) {
   }
   bytes.resize(count);
   return bytes;
-}
-
-Result<std::vector<Entry>> List() {
-  const win::Handle snapshot = win::Adopt(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return win::LastError();
-
-  std::vector<Entry> entries;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-    entries.push_back({entry.th32ProcessID, entry.th32ParentProcessID, win::Narrow(entry.szExeFile)});
-  }
-  if (GetLastError() != ERROR_NO_MORE_FILES) return win::LastError();
-  return entries;
 }
 
 uint32_t CurrentID() { return GetCurrentProcessId(); }

@@ -31,17 +31,14 @@ TEST(Launch, StartsTheGameInItsFolderUnlessItRuns) {
   EXPECT_THAT(IsRunningInfo(info), Gives(false));
 }
 
-HANDLE WINAPI failToListProcesses(DWORD, DWORD) {
-  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return INVALID_HANDLE_VALUE;
-}
+DWORD WINAPI failToListProcesses(int, void*, ULONG, ULONG*) { return STATUS_NO_MEMORY; }
 
 TEST(Launch, TellsWhyItCannot) {
   const TempDir dir;
   const Info missing{.Dir = dir.Path(), .ExePath = dir / "orvik.exe"};
   EXPECT_THAT(Launch({.ExePath = " "}), FailsWith("ORVIK installation not found: executable path is empty"));
   EXPECT_THAT(Launch(missing), FailsWith(StartsWith("start orvik.exe: ")));
-  const ImportHook hook("CreateToolhelp32Snapshot", failToListProcesses);
+  const ImportHook hook("NtQuerySystemInformation", failToListProcesses);
   EXPECT_THAT(Launch(missing), FailsWith(StartsWith("check running game: ")));
 }
 
