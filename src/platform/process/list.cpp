@@ -11,8 +11,8 @@
 #include "platform/process/process.h"
 #include "platform/win/win.h"
 
-// The list is taken once a second, and is much of what an idle launcher does. So it is read with the one call that a
-// Toolhelp snapshot is made from, at a quarter of that snapshot's cost.
+// The list is taken once a second, also by an idle launcher. So it is read with the one call that a Toolhelp snapshot
+// is made from, which costs much less.
 namespace velqor::process {
 namespace {
 
