@@ -32,14 +32,26 @@ void adoptConfig(Runtime& runtime, State& state, config::Loaded loaded) {
   }
 }
 
+// What a launcher that died left half done is finished before anything looks at the game folder. A change that cannot
+// be taken back now is tried again at the next start, and that folder is not changed until then.
+void recoverChanges(Runtime& runtime, State& state) {
+  for (const updater::Recovery& recovery : runtime.Updater.Recover()) {
+    const bool settled = recovery.Failures.empty();
+    if (!settled) state.UnsettledGameDirs.push_back(recovery.Operation.GameDir);
+    std::string message = recovery.Message();
+    if (!message.empty()) greet(state, settled ? MessageKind::Info : MessageKind::Error, std::move(message));
+  }
+}
+
 void startUp(Runtime& runtime, State& state) {
+  recoverChanges(runtime, state);
   DetectGame(runtime, state);
   runtime.Updater.MigrateLegacyCaches();
   LoadCachedCatalog(runtime, state);
   RebuildRows(runtime, state);
 
   runtime.Workers.Start([&runtime] { MonitorGame(runtime); });
-  if (state.GameFound()) greet(state, MessageKind::Info, std::string(ScanningMessage));
+  if (state.GameFound() && state.Message.empty()) greet(state, MessageKind::Info, std::string(ScanningMessage));
   StartScan(runtime, state);
   CheckUpdatesOnStartup(runtime, state);
 }

@@ -102,6 +102,7 @@ Result<std::string> App::InstallCatalogINI(const CatalogINI& ini, bool replace) 
     return Errorf("game installation is not configured or has changed");
   }
   if (state->GameRunning) return patches::ErrPatchesLocked;
+  TRY(state->CheckGameDirSettled());
   TRY(patches::CheckGameStopped(ProbeFor(state->Game)));
 
   std::string copy = TRY(ini.Install(replace));

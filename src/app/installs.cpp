@@ -29,7 +29,7 @@ Status checkGameChangeable(const State& state) {
   if (state.Task.Active) return ErrTaskRunning;
   if (!state.GameFound()) return ErrGameNotConfigured;
   if (state.GameRunning) return patches::ErrPatchesLocked;
-  return {};
+  return state.CheckGameDirSettled();
 }
 
 // Whatever comes of `change`, the rows end up showing the folder as it is, and no older scan overwrites them.

@@ -1,8 +1,17 @@
 #include "app/state.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "base/path/path.h"
+#include "base/text/text.h"
+
 namespace velqor::app {
+
+Status State::CheckGameDirSettled() const {
+  const auto same = [this](const std::string& dir) { return text::EqualFold(path::Clean(dir), path::Clean(Game.Dir)); };
+  return std::ranges::any_of(UnsettledGameDirs, same) ? ErrGameDirUnsettled : Status{};
+}
 
 Result<const manifest::Patch*> State::CatalogEntry(std::string_view id) const {
   if (!Catalog.Manifest) return ErrNoCatalog;

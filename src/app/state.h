@@ -20,6 +20,8 @@ inline constexpr NamedError ErrNoCatalog{"update catalog is not available"};
 inline constexpr NamedError ErrNotInChannel{"patch is not present in the selected update channel"};
 inline constexpr NamedError ErrNotInstalled{"patch is not installed"};
 inline constexpr NamedError ErrNetworkDisabled{"network update checks are disabled in Settings"};
+inline constexpr NamedError ErrGameDirUnsettled{
+    "an interrupted change to the game folder could not be undone yet; close the game, then start the launcher again"};
 
 struct LoadedCatalog {
   std::shared_ptr<const manifest::Manifest> Manifest;  // null while there is none
@@ -60,6 +62,9 @@ struct State {
   TaskState Task;
   std::optional<cancel::Source> TaskCancel;
 
+  // Game folders in which a launcher that died left a change that could not be taken back at this start.
+  std::vector<std::string> UnsettledGameDirs;
+
   std::string Message;
   app::MessageKind MessageKind = app::MessageKind::None;
   uint64_t Revision = 0;
@@ -67,6 +72,9 @@ struct State {
   bool GameFound() const { return Manager != nullptr; }
   ScanTicket CurrentScan() const { return {Manager, ScanEpoch}; }
   RowContext Context() const { return {Config, Game, Catalog.Manifest}; }
+
+  // Fails for a game folder that is still in an unsettled state.
+  Status CheckGameDirSettled() const;
 
   // The entry of the selected channel that stands behind a row.
   Result<const manifest::Patch*> CatalogEntry(std::string_view id) const;

@@ -24,6 +24,7 @@ Result<PatchFolder> changeableFolder(const State& state) {
   if (!state.GameFound()) return ErrGameNotConfigured;
   if (state.Task.Mutating) return ErrWaitForTask;
   if (state.GameRunning) return patches::ErrPatchesLocked;
+  TRY(state.CheckGameDirSettled());
   return PatchFolder{state.Game, state.Manager, state.Rows};
 }
 

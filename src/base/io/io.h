@@ -18,6 +18,7 @@ inline constexpr NamedError ErrUnexpectedEnd{"unexpected EOF"};
 inline constexpr NamedError ErrNotExist{"file does not exist"};
 inline constexpr NamedError ErrExist{"file already exists"};
 inline constexpr NamedError ErrPermission{"permission denied"};
+inline constexpr NamedError ErrInUse{"file is in use"};  // another handle keeps it from being shared
 
 inline constexpr uint64_t KiB = 1024;
 inline constexpr uint64_t MiB = 1024 * KiB;

@@ -22,7 +22,8 @@ Paths NewPaths(std::string_view launcherDir) {
           .CacheDir = path::Join(root, "cache"),
           .DownloadsDir = path::Join(root, "downloads"),
           .BackupsDir = path::Join(root, "backups"),
-          .InstalledIndexFile = path::Join(root, "cache", "installed.json")};
+          .InstalledIndexFile = path::Join(root, "cache", "installed.json"),
+          .JournalDir = path::Join(root, "journal")};
 }
 
 std::string ResolveLogPath(std::string_view launcherDir, const Config& config) {

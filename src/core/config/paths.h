@@ -23,6 +23,7 @@ struct Paths {
   std::string DownloadsDir;
   std::string BackupsDir;
   std::string InstalledIndexFile;
+  std::string JournalDir;  // what the operations that are under way, or that died, have changed
 
   // Makes the folders.
   Status Ensure() const;

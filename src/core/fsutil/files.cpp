@@ -33,16 +33,17 @@ Status AtomicCreateFile(std::string_view path, std::string_view bytes) {
   return pending.PublishNew();
 }
 
-Status CopyFile(std::string_view destination, std::string_view source) {
+Status CopyFile(std::string_view destination, std::string_view source, std::string_view temporaryInfix) {
   auto original = TRY(files::File::Open(source));
-  return CopyFile(destination, original, [](std::string_view) {});
+  return CopyFile(destination, original, [](std::string_view) {}, temporaryInfix);
 }
 
-Status CopyFile(std::string_view destination, files::File& source, const std::function<void(std::string_view)>& see) {
+Status CopyFile(std::string_view destination, files::File& source, const std::function<void(std::string_view)>& see,
+                std::string_view temporaryInfix) {
   const files::Info info = TRY(source.Stat());
   if (!info.IsRegular()) return Errorf("copy {}: source is not a regular file", text::Quote(source.Path()));
 
-  auto copy = TRY(PendingFile::Create(destination));
+  auto copy = TRY(PendingFile::Create(destination, temporaryInfix));
   TRY(io::Copy(source, [&](std::string_view piece) {
     see(piece);
     return copy.Write(piece);
@@ -52,9 +53,9 @@ Status CopyFile(std::string_view destination, files::File& source, const std::fu
   return copy.Publish();
 }
 
-Status MoveFile(std::string_view destination, std::string_view source) {
+Status MoveFile(std::string_view destination, std::string_view source, std::string_view temporaryInfix) {
   if (files::Rename(source, destination)) return {};
-  TRY(CopyFile(destination, source));
+  TRY(CopyFile(destination, source, temporaryInfix));
   return files::Remove(source);
 }
 

@@ -17,12 +17,15 @@ namespace velqor::fsutil {
 Status AtomicWriteFile(std::string_view path, std::string_view bytes);
 Status AtomicCreateFile(std::string_view path, std::string_view bytes);
 
-// The destination comes first, and is replaced. A copy of a read-only file is read-only; a move may cross drives.
-Status CopyFile(std::string_view destination, std::string_view source);
-Status MoveFile(std::string_view destination, std::string_view source);
+// The destination comes first, and is replaced. A copy of a read-only file is read-only; a move may cross drives. A copy
+// is written beside the destination under a name with `temporaryInfix` (see PendingFile), and flushed before it takes
+// the destination's name.
+Status CopyFile(std::string_view destination, std::string_view source, std::string_view temporaryInfix = ".tmp-");
+Status MoveFile(std::string_view destination, std::string_view source, std::string_view temporaryInfix = ".tmp-");
 
 // Copies a file that has just been opened, and shows each piece to `see` on the way.
-Status CopyFile(std::string_view destination, files::File& source, const std::function<void(std::string_view)>& see);
+Status CopyFile(std::string_view destination, files::File& source, const std::function<void(std::string_view)>& see,
+                std::string_view temporaryInfix = ".tmp-");
 
 // Links are followed, and any failure answers false.
 bool IsDir(std::string_view path);

@@ -82,8 +82,10 @@ Status WithFreeName(std::string_view dir, std::string_view prefix,
 
 }  // namespace native
 
+// A reader never stands in the way of a rename or a removal: a scan that hashes a module must not block its toggle.
 Result<File> File::Open(std::string_view path) {
-  return native::Open(path, {GENERIC_READ, ShareContent, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS});
+  constexpr DWORD ShareAll = ShareContent | FILE_SHARE_DELETE;
+  return native::Open(path, {GENERIC_READ, ShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS});
 }
 
 Result<File> File::Create(std::string_view path) { return openForWriting(path, GENERIC_WRITE, CREATE_ALWAYS); }
@@ -91,6 +93,15 @@ Result<File> File::Create(std::string_view path) { return openForWriting(path, G
 Result<File> File::CreateNew(std::string_view path) { return openForWriting(path, GENERIC_WRITE, CREATE_NEW); }
 
 Result<File> File::OpenAppend(std::string_view path) { return openForWriting(path, FILE_APPEND_DATA, OPEN_ALWAYS); }
+
+Result<File> File::CreateLocked(std::string_view path) {
+  return native::Open(path,
+                      {GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL});
+}
+
+Result<File> File::OpenLocked(std::string_view path) {
+  return native::Open(path, {GENERIC_READ | GENERIC_WRITE | DELETE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL});
+}
 
 Result<File> File::CreateTemp(std::string_view dir, std::string_view prefix) {
   std::optional<File> file;
@@ -147,6 +158,14 @@ Status File::Write(std::string_view bytes) {
 
 Status File::Flush() {
   if (!FlushFileBuffers(NativeHandle())) return win::LastPathError("sync", path_);
+  return {};
+}
+
+Status File::RemoveWhenClosed() {
+  FILE_DISPOSITION_INFO disposition{.DeleteFile = TRUE};
+  if (!SetFileInformationByHandle(NativeHandle(), FileDispositionInfo, &disposition, sizeof disposition)) {
+    return win::LastPathError("remove", path_);
+  }
   return {};
 }
 

@@ -38,8 +38,9 @@ struct Info {
   bool IsDir() const { return Type == Kind::Directory; }
 };
 
-// An open file, folder or pipe. While a file is open, others may read and write it, but not rename or remove it.
-// Errors name the operation and the path, and test as io::ErrNotExist, ErrExist or ErrPermission where that applies.
+// An open file, folder or pipe. While a file is open for writing, others may read and write it, but not rename or remove
+// it; one that is open for reading may also be renamed or removed. Errors name the operation and the path, and test as
+// io::ErrNotExist, ErrExist, ErrPermission or ErrInUse where that applies.
 class File final : public io::Reader {
  public:
   // For reading.
@@ -49,6 +50,13 @@ class File final : public io::Reader {
   static Result<File> Create(std::string_view path);
   static Result<File> CreateNew(std::string_view path);
   static Result<File> OpenAppend(std::string_view path);
+
+  // A new file that nobody else may write, rename or remove while this handle is open, though they may read it.
+  static Result<File> CreateLocked(std::string_view path);
+
+  // An existing file for reading and writing, and for nobody else while this handle is open. Fails as io::ErrInUse while
+  // another handle has it open.
+  static Result<File> OpenLocked(std::string_view path);
 
   // A new file in `dir`, named `prefix` and a random number. Removing it is up to the caller.
   static Result<File> CreateTemp(std::string_view dir, std::string_view prefix);
@@ -68,6 +76,10 @@ class File final : public io::Reader {
 
   // Returns once what was written is on the disk.
   Status Flush();
+
+  // The file goes when it is closed, which no other process can then see happen in between. Needs a file that was
+  // opened locked.
+  Status RemoveWhenClosed();
 
   // Only needed to learn of a failure, or to let go of the file early. Closing again does nothing.
   Status Close();

@@ -116,7 +116,7 @@ Result<std::string> MkdirTemp(std::string_view dir, std::string_view prefix) {
 }
 
 Status Rename(std::string_view from, std::string_view to) {
-  return move(from, to, MOVEFILE_REPLACE_EXISTING, "rename");
+  return move(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, "rename");
 }
 
 Status RenameNoReplace(std::string_view from, std::string_view to, std::string_view operation) {

@@ -34,7 +34,7 @@ Status MkdirAll(std::string_view path);
 // Makes a new folder in `dir`, named `prefix` and a random number, and returns its path.
 Result<std::string> MkdirTemp(std::string_view dir, std::string_view prefix);
 
-// Renames within one volume, replacing a file at `to`.
+// Renames durably within one volume, replacing a file at `to`.
 Status Rename(std::string_view from, std::string_view to);
 
 // Renames durably, and fails with io::ErrExist when `to` is taken. The error's text begins with `operation`.

@@ -78,6 +78,7 @@ Error SystemError(uint32_t code) {
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS: return error.Marked(io::ErrExist);
     case ERROR_ACCESS_DENIED: return error.Marked(io::ErrPermission);
+    case ERROR_SHARING_VIOLATION: return error.Marked(io::ErrInUse);
     default: return error;
   }
 }

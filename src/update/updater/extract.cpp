@@ -17,6 +17,8 @@ Result<fsutil::Hashed> extractEntry(zip::Archive& archive, const zip::Entry& ent
   files::File file = TRY(files::File::CreateNew(path));
   const auto write = [&](std::string_view piece) { return file.Write(piece); };
   fsutil::Hashed written = TRY(fsutil::HashStream(*data, write, MaxEntrySize + 1), "extract {}", entry.Name);
+  // The file will be moved into the game folder, where it must not turn out empty after a power cut.
+  TRY(file.Flush());
   TRY(file.Close());
   return written;
 }

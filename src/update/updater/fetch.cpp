@@ -105,7 +105,8 @@ Status fetchFile(const http::Client& client, const cancel::Context& context, con
   TRY(trustedUpdateURL(remote.URL));
   http::Response response = TRY(requestFile(client, context, remote));
 
-  auto file = TRY(fsutil::PendingFile::Create(destination, ".part-"));
+  const std::string infix = remote.WorkTag.empty() ? ".part-" : fmt::format(".part-{}-", remote.WorkTag);
+  auto file = TRY(fsutil::PendingFile::Create(destination, infix));
   const fsutil::Hashed received = TRY(receive(context, response, remote, file, progress));
   TRY(file.Finish());
   TRY(checkReceived(received, remote));

@@ -32,6 +32,7 @@ struct RemoteFile {
   std::string_view URL;
   std::string_view SHA256;
   int64_t Size = 0;  // not positive when it is unknown
+  std::string_view WorkTag = {};  // of the operation that it is for, in the name of the partial download
 };
 
 // Judges a finished download, which still has a temporary name.

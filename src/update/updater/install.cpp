@@ -12,6 +12,7 @@
 #include "update/updater/disk.h"
 #include "update/updater/extract.h"
 #include "update/updater/file_names.h"
+#include "update/updater/journal.h"
 #include "update/updater/package_download.h"
 #include "update/updater/packaged_ini.h"
 #include "update/updater/primary.h"
@@ -44,11 +45,14 @@ struct PendingBackup {
   std::map<std::string, SavedFile> Saved = {};
 };
 
-// Makes a whole file or none, and tells whether it did. One that is there already holds the user's settings and stays.
-Result<bool> copyINIIfAbsent(std::string_view destination, std::string_view source) {
+// Makes a whole file or none, and tells whether it did. One that is there already holds the user's settings and stays,
+// and so the undo only ever removes a file with the package's bytes.
+Result<bool> copyINIIfAbsent(std::string_view destination, const FileRecord& source, std::string_view stagedPath,
+                             UndoLog& undo) {
   if (TRY(ifExists(files::Lstat(destination)))) return false;
-  files::File packaged = TRY(files::File::Open(source));
-  auto copy = TRY(fsutil::PendingFile::Create(destination));
+  TRY(undo.WillCreate(destination, source.SHA256));
+  files::File packaged = TRY(files::File::Open(stagedPath));
+  auto copy = TRY(fsutil::PendingFile::Create(destination, undo.TemporaryInfix()));
   TRY(io::Copy(packaged, [&](std::string_view piece) { return copy.Write(piece); }));
   const Status published = copy.PublishNew();
   if (published.Is(io::ErrExist)) return false;
@@ -66,6 +70,7 @@ Error describeUndoFailure(const UndoAction& action, const Error& failure) {
     case UndoAction::Kind::Remove: return Errorf("undo new file {}: {}", path::Base(action.Path), failure);
     case UndoAction::Kind::Restore: return Errorf("restore {}: {}", path::Base(action.Path), failure);
     case UndoAction::Kind::Rename: return Errorf("undo rename {}: {}", path::Base(action.Source), failure);
+    case UndoAction::Kind::RemoveFolder: return Errorf("undo new folder {}: {}", path::Base(action.Path), failure);
   }
   std::unreachable();
 }
@@ -74,8 +79,14 @@ Error describeUndoFailure(const UndoAction& action, const Error& failure) {
 class Installation {
  public:
   Installation(const cancel::Context& context, const InstallRequest& request, const config::Paths& paths,
-               logging::Logger& log, std::vector<std::string> warnings)
-      : context_(context), request_(request), paths_(paths), log_(log), warnings_(std::move(warnings)) {}
+               logging::Logger& log, Journal& journal, std::vector<std::string> warnings)
+      : context_(context),
+        request_(request),
+        paths_(paths),
+        log_(log),
+        journal_(journal),
+        warnings_(std::move(warnings)),
+        undo_(&journal) {}
 
   Result<InstallResult> Run(const std::string& archivePath);
 
@@ -88,7 +99,8 @@ class Installation {
   Result<PendingBackup> backUp(const StagedPackage& package, const Plan& plan, const std::string& archivePath);
   Status apply(const StagedPackage& package, const Plan& plan, PendingBackup& backup, patches::Index& index);
   Result<std::vector<FileRecord>> installFiles(const StagedPackage& package, const Plan& plan, PendingBackup& backup);
-  Result<bool> installFile(const StagedPackage& package, const std::string& relPath, PendingBackup& backup);
+  Result<bool> installFile(const StagedPackage& package, const FileRecord& file, PendingBackup& backup);
+  Status saveIndex(patches::Index& index);
   Status removeObsolete(const Plan& plan, const PendingBackup& backup);
   Error revert(StoredBackup& backup, const Error& cause);
   void commit(StoredBackup& backup);
@@ -98,6 +110,7 @@ class Installation {
   const manifest::Patch& entry_ = request_.Entry;
   const config::Paths& paths_;
   logging::Logger& log_;
+  Journal& journal_;
   std::vector<std::string> warnings_;
   UndoLog undo_;
 };
@@ -122,7 +135,7 @@ Result<StagedPackage> Installation::stage(const std::string& archivePath) {
   auto targets = TRY(validateArchive(archive.Entries(), entry_, request_.GameDir, request_.PatchDir));
   std::ranges::sort(targets, {}, &Target::RelPath);
 
-  const std::string prefix = fmt::format("staging-{}-", safeFilename(entry_.ID));
+  const std::string prefix = fmt::format("staging-{}-{}-", safeFilename(entry_.ID), journal_.Tag());
   auto dir = TRY(fsutil::TempPath::NewDir(paths_.DownloadsDir, prefix), "create staging directory");
   report(request_.Progress, Stage::Extract, 0, 0, "Extracting package");
   auto files = TRY(extractTargets(context_, archive, targets, dir.Path(), request_.Progress));
@@ -186,6 +199,7 @@ Result<PendingBackup> Installation::backUp(const StagedPackage& package, const P
                                            const std::string& archivePath) {
   const Backup record = describeBackup(plan, archivePath);
   PendingBackup backup{{record, path::Join(paths_.BackupsDir, record.ID)}};
+  TRY(journal_.NoteBackup(backup.Stored.Dir));
   for (const std::string& relPath : plan.Obsolete) backup.Saved[relPath];
   for (const FileRecord& file : package.Files) {
     if (!isINI(file.Path)) backup.Saved[file.Path];
@@ -200,7 +214,7 @@ Result<PendingBackup> Installation::backUp(const StagedPackage& package, const P
   return backup;
 }
 
-// Saving the index comes last: it is the one change that is not undone.
+// Saving the index comes last: once it is saved, the install stands.
 Status Installation::apply(const StagedPackage& package, const Plan& plan, PendingBackup& backup,
                            patches::Index& index) {
   auto files = TRY(installFiles(package, plan, backup));
@@ -221,8 +235,13 @@ Status Installation::apply(const StagedPackage& package, const Plan& plan, Pendi
       .ArchiveSHA256 = entry_.SHA256,
       .BackupID = backup.Stored.Record.ID,
   });
+  return saveIndex(index);
+}
+
+Status Installation::saveIndex(patches::Index& index) {
+  TRY(undo_.WillChange(TRY(journal_.Keep(paths_.InstalledIndexFile))), "save installed patch index");
   TRY(index.Save(paths_.InstalledIndexFile), "save installed patch index");
-  return {};
+  return journal_.Finish();
 }
 
 Result<std::vector<FileRecord>> Installation::installFiles(const StagedPackage& package, const Plan& plan,
@@ -231,7 +250,7 @@ Result<std::vector<FileRecord>> Installation::installFiles(const StagedPackage& 
   std::vector<FileRecord> installed;
   for (const FileRecord& file : package.Files) {
     TRY(checkCancelled(context_));
-    if (TRY(installFile(package, file.Path, backup))) {
+    if (TRY(installFile(package, file, backup))) {
       installed.push_back(file);
       report(request_.Progress, Stage::Install, std::ssize(installed), steps, "Installing files");
     } else {
@@ -242,20 +261,18 @@ Result<std::vector<FileRecord>> Installation::installFiles(const StagedPackage& 
 }
 
 // False for an INI file that the game has already.
-Result<bool> Installation::installFile(const StagedPackage& package, const std::string& relPath,
-                                       PendingBackup& backup) {
+Result<bool> Installation::installFile(const StagedPackage& package, const FileRecord& file, PendingBackup& backup) {
+  const std::string& relPath = file.Path;
   const std::string staged = TRY(fsutil::SafeJoin(package.Dir.Path(), relPath));
   const std::string destination = TRY(fsutil::SafeJoin(request_.GameDir, relPath));
-  TRY(files::MkdirAll(path::Dir(destination)));
+  TRY(undo_.MakeFolders(path::Dir(destination)));
 
   if (!isINI(relPath)) {
-    undo_.WillChange(backup.Saved.at(relPath));
-    TRY(fsutil::MoveFile(destination, staged), "install {}", relPath);
+    TRY(undo_.WillChange(backup.Saved.at(relPath)));
+    TRY(fsutil::MoveFile(destination, staged, undo_.TemporaryInfix()), "install {}", relPath);
     return true;
   }
-  if (!TRY(copyINIIfAbsent(destination, staged), "install {}", relPath)) return false;
-  // The one change that is recorded afterwards: until now, a file of this name could have been the user's.
-  undo_.WillChange({destination});
+  if (!TRY(copyINIIfAbsent(destination, file, staged, undo_), "install {}", relPath)) return false;
   backup.Stored.Record.Files.push_back({.Path = relPath, .Existed = false});
   return true;
 }
@@ -264,7 +281,7 @@ Status Installation::removeObsolete(const Plan& plan, const PendingBackup& backu
   for (const std::string& relPath : plan.Obsolete) {
     TRY(checkCancelled(context_));
     const SavedFile& file = backup.Saved.at(relPath);
-    undo_.WillChange(file);
+    TRY(undo_.WillChange(file));
     TRY(removeIfExists(file.Path), "remove obsolete file {}", relPath);
   }
   return {};
@@ -295,9 +312,10 @@ Result<InstallResult> Service::Install(const cancel::Context& context, const Ins
   auto warnings =
       TRY(CheckRequirements(request.Manifest.get(), &request.Entry, launcherVersion_, request.LoaderVersion));
   TRY(patches::CheckGameStopped(request.GameRunning));
-  const std::string archive =
-      TRY(download(context, PackageDownload::Of(request.Entry), request.CatalogSource, request.Progress));
-  return Installation(context, request, paths_, *log_, std::move(warnings)).Run(archive);
+  Journal journal = TRY(Journal::Begin(paths_, *log_, {std::string(InstallOperation), request.Entry.ID, request.GameDir}));
+  const std::string archive = TRY(
+      download(context, PackageDownload::Of(request.Entry), request.CatalogSource, request.Progress, journal.Tag()));
+  return Installation(context, request, paths_, *log_, journal, std::move(warnings)).Run(archive);
 }
 
 }  // namespace velqor::updater

@@ -3,7 +3,9 @@
 #include "core/fsutil/files.h"
 #include "core/fsutil/paths.h"
 #include "core/game/games.h"
+#include "update/updater/backup_store.h"
 #include "update/updater/disk.h"
+#include "update/updater/journal.h"
 #include "update/updater/extract.h"
 #include "update/updater/loader_archive.h"
 #include "update/updater/package_download.h"
@@ -19,8 +21,8 @@ constexpr std::string_view DefaultLoaderDLL = game::LoaderDLLNames.front();
 class LoaderInstallation {
  public:
   LoaderInstallation(const cancel::Context& context, const LoaderInstallRequest& request, const config::Paths& paths,
-                     logging::Logger& log)
-      : context_(context), request_(request), paths_(paths), log_(log) {}
+                     logging::Logger& log, Journal& journal)
+      : context_(context), request_(request), paths_(paths), log_(log), journal_(journal), undo_(&journal) {}
 
   // A file under the new name is not the loader, which has another one, so it is not ours to replace.
   Status CheckNameIsFree() const;
@@ -36,7 +38,7 @@ class LoaderInstallation {
 
   bool changesName() const;
   Status commitLoader(std::span<const Target> targets, std::string_view stagingDir);
-  Result<Saved> backUp(std::span<const Target> targets, std::string_view backupDir) const;
+  Result<Saved> backUp(std::span<const Target> targets, const std::string& backupDir);
   Result<SavedFile> save(std::string_view name, std::string copyPath) const;
   Status apply(std::span<const Target> targets, const Saved& saved, std::string_view stagingDir);
 
@@ -45,6 +47,7 @@ class LoaderInstallation {
   const std::string_view dll_ = request_.LoaderDLL.empty() ? DefaultLoaderDLL : request_.LoaderDLL;
   const config::Paths& paths_;
   logging::Logger& log_;
+  Journal& journal_;
   UndoLog undo_;
 };
 
@@ -64,7 +67,8 @@ Status LoaderInstallation::Run(std::string_view archivePath) {
   TRY(patches::CheckGameStopped(request_.GameRunning));
   zip::Archive archive = TRY(openArchive(archivePath), "open loader package");
   const auto targets = TRY(validateLoaderArchive(archive, request_.Entry, dll_));
-  const auto staging = TRY(fsutil::TempPath::NewDir(paths_.DownloadsDir, "loader-staging-"));
+  const auto staging =
+      TRY(fsutil::TempPath::NewDir(paths_.DownloadsDir, fmt::format("loader-staging-{}-", journal_.Tag())));
   TRY(extractTargets(context_, archive, targets, staging.Path(), request_.Progress));
   TRY(commitLoader(targets, staging.Path()));
 
@@ -73,16 +77,19 @@ Status LoaderInstallation::Run(std::string_view archivePath) {
   return {};
 }
 
+// What the loader replaces may be another tool's only copy of a DLL of the same name, so it is kept for good.
 Status LoaderInstallation::commitLoader(std::span<const Target> targets, std::string_view stagingDir) {
-  auto backupDir = TRY(fsutil::TempPath::NewDir(paths_.DownloadsDir, "loader-backup-"));
-  const Saved saved = TRY(backUp(targets, backupDir.Path()));
-  const Status applied = apply(targets, saved, stagingDir);
-  if (!applied) return revertOrKeepCopies(undo_, applied.error(), "loader rollback failed", backupDir, log_);
+  const std::string backupDir = path::Join(paths_.BackupsDir, newBackupID("loader"));
+  const Saved saved = TRY(backUp(targets, backupDir));
+  if (const Status applied = apply(targets, saved, stagingDir); !applied) {
+    return afterUndo(applied.error(), "loader rollback failed", undo_.Revert());
+  }
   return {};
 }
 
 Result<LoaderInstallation::Saved> LoaderInstallation::backUp(std::span<const Target> targets,
-                                                             std::string_view backupDir) const {
+                                                             const std::string& backupDir) {
+  TRY(undo_.MakeFolders(backupDir));
   Saved saved;
   for (const Target& target : targets) {
     saved.Targets.push_back(TRY(save(target.RelPath, path::Join(backupDir, target.RelPath))));
@@ -90,6 +97,11 @@ Result<LoaderInstallation::Saved> LoaderInstallation::backUp(std::span<const Tar
   if (changesName()) {
     const std::string_view name = path::Base(request_.PreviousDLL);
     saved.PreviousDLL = TRY(save(name, path::Join(backupDir, fmt::format("previous-{}", name))));
+  }
+  if (const auto copies = files::ReadDir(backupDir); copies && copies->empty()) {
+    Ignore(files::Remove(backupDir));
+  } else {
+    log_.Info("saved the loader files that are replaced in {}", backupDir);
   }
   return saved;
 }
@@ -108,28 +120,29 @@ Status LoaderInstallation::apply(std::span<const Target> targets, const Saved& s
     TRY(checkCancelled(context_));
     const std::string staged = TRY(fsutil::SafeJoin(stagingDir, targets[i].RelPath));
     const SavedFile& file = saved.Targets[i];
-    undo_.WillChange(file);
+    TRY(undo_.WillChange(file));
     // The old file is replaced in one step, so that the game is never without it. A read-only one would refuse that.
     Ignore(files::SetReadOnly(file.Path, false));
-    TRY(fsutil::MoveFile(file.Path, staged), "install {}", targets[i].RelPath);
+    TRY(fsutil::MoveFile(file.Path, staged, undo_.TemporaryInfix()), "install {}", targets[i].RelPath);
   }
   if (saved.PreviousDLL) {
-    undo_.WillChange(*saved.PreviousDLL);
+    TRY(undo_.WillChange(*saved.PreviousDLL));
     TRY(removeIfExists(saved.PreviousDLL->Path), "remove previous loader {}", request_.PreviousDLL);
   }
-  return {};
+  return journal_.Finish();
 }
 
 }  // namespace
 
 Result<LoaderInstallResult> Service::InstallLoader(const cancel::Context& context,
                                                    const LoaderInstallRequest& request) {
-  LoaderInstallation installation(context, request, paths_, *log_);
   TRY(checkGameDir(request.GameDir));
   TRY(patches::CheckGameStopped(request.GameRunning));
+  Journal journal = TRY(Journal::Begin(paths_, *log_, {std::string(LoaderInstallOperation), "", request.GameDir}));
+  LoaderInstallation installation(context, request, paths_, *log_, journal);
   TRY(installation.CheckNameIsFree());
-  const std::string archive =
-      TRY(download(context, PackageDownload::Of(request.Entry), request.CatalogSource, request.Progress));
+  const std::string archive = TRY(
+      download(context, PackageDownload::Of(request.Entry), request.CatalogSource, request.Progress, journal.Tag()));
   TRY(installation.Run(archive));
   return LoaderInstallResult{request.Entry.Version};
 }

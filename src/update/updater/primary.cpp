@@ -103,7 +103,7 @@ Result<std::string> reconcilePrimary(std::string_view gameDir, std::string_view 
 
   if (hasEnabled != enable) {
     const auto [from, to] = enable ? std::tie(disabled, enabled) : std::tie(enabled, disabled);
-    undo.WillRename(from, to);
+    TRY(undo.WillRename(from, to));
     TRY(files::Rename(from, to), "{}", enable ? "enable installed patch" : "preserve disabled state");
   }
   return inState(primary, enable);

@@ -11,6 +11,7 @@
 #include "update/updater/corvana.h"
 #include "update/updater/disk.h"
 #include "update/updater/file_names.h"
+#include "update/updater/journal.h"
 #include "update/updater/service.h"
 
 namespace velqor::updater {
@@ -41,8 +42,14 @@ StepsByPath stepsFor(const Backup& backup, const std::optional<patches::Record>&
 class Restoration {
  public:
   Restoration(const cancel::Context& context, const RollbackRequest& request, const config::Paths& paths,
-              logging::Logger& log, StoredBackup backup)
-      : context_(context), request_(request), paths_(paths), log_(log), backup_(std::move(backup)) {}
+              logging::Logger& log, Journal& journal, StoredBackup backup)
+      : context_(context),
+        request_(request),
+        paths_(paths),
+        log_(log),
+        journal_(journal),
+        backup_(std::move(backup)),
+        undo_(&journal) {}
 
   Result<RollbackResult> Run();
 
@@ -61,6 +68,7 @@ class Restoration {
   const bool corvana_ = manifest::IsCorvana(request_.PatchID);
   const config::Paths& paths_;
   logging::Logger& log_;
+  Journal& journal_;
   StoredBackup backup_;
   UndoLog undo_;
 };
@@ -69,9 +77,10 @@ Result<RollbackResult> Restoration::Run() {
   patches::Index index = TRY(patches::LoadIndex(paths_.InstalledIndexFile), "load installed index");
   std::vector<Step> steps = TRY(makePlan(index.Get(request_.PatchID)));
 
-  const std::string prefix = fmt::format("rollback-safety-{}-", safeFilename(request_.PatchID));
+  const std::string prefix = fmt::format("rollback-safety-{}-{}-", safeFilename(request_.PatchID), journal_.Tag());
   auto safetyDir = TRY(fsutil::TempPath::NewDir(paths_.DownloadsDir, prefix));
   for (Step& step : steps) step.Current = TRY(saveCurrent(step.RelPath, safetyDir.Path()));
+  TRY(journal_.NoteBackup(backup_.Dir));
 
   const Status applied = apply(steps, index);
   if (!applied) return revertOrKeepCopies(undo_, applied.error(), "rollback safety restore failed", safetyDir, log_);
@@ -119,7 +128,7 @@ Result<SavedFile> Restoration::saveCurrent(const std::string& relPath, std::stri
   return SavedFile{path, copy};
 }
 
-// Saving the index comes last: it is the one change that is not undone.
+// Saving the index comes last: once it is saved, the rollback stands.
 Status Restoration::apply(std::span<const Step> steps, patches::Index& index) {
   int64_t done = 0;
   for (const Step& step : steps) {
@@ -132,21 +141,23 @@ Status Restoration::apply(std::span<const Step> steps, patches::Index& index) {
   } else {
     index.Remove(request_.PatchID);
   }
+  TRY(undo_.WillChange(TRY(journal_.Keep(paths_.InstalledIndexFile))), "restore installed index");
   TRY(index.Save(paths_.InstalledIndexFile), "restore installed index");
-  return {};
+  return journal_.Finish();
 }
 
 Status Restoration::restore(const BackupFile& former, const SavedFile& current) {
   const std::string copy = TRY(savedCopyPath(backup_, former.Path));
   TRY(files::Stat(copy), "backup file {} is missing", former.Path);
   if (corvana_ && patches::IsPatchPath(former.Path)) TRY(verifySavedCorvana(backup_.Record, former, copy));
-  undo_.WillChange(current);
-  TRY(fsutil::CopyFile(current.Path, copy), "restore {}", former.Path);
+  TRY(undo_.MakeFolders(path::Dir(current.Path)));
+  TRY(undo_.WillChange(current));
+  TRY(fsutil::CopyFile(current.Path, copy, undo_.TemporaryInfix()), "restore {}", former.Path);
   return {};
 }
 
 Status Restoration::remove(const Step& step) {
-  undo_.WillChange(step.Current);
+  TRY(undo_.WillChange(step.Current));
   TRY(removeIfExists(step.Current.Path), "remove {}", step.RelPath);
   return {};
 }
@@ -163,12 +174,13 @@ void Restoration::finish() {
 Result<RollbackResult> Service::Rollback(const cancel::Context& context, const RollbackRequest& request) const {
   TRY(validateInstallPaths(request.GameDir, request.PatchDir));
   TRY(patches::CheckGameStopped(request.GameRunning));
+  Journal journal = TRY(Journal::Begin(paths_, *log_, {std::string(RollbackOperation), request.PatchID, request.GameDir}));
   StoredBackup backup = TRY(LatestBackup(request.PatchID), "no rollback backup for {}", request.PatchID);
   if (const std::string& dir = backup.Record.GameDir; !dir.empty() && !samePath(dir, request.GameDir)) {
     return Errorf("backup belongs to a different game directory: {}", dir);
   }
   TRY(checkCancelled(context));
-  return Restoration(context, request, paths_, *log_, std::move(backup)).Run();
+  return Restoration(context, request, paths_, *log_, journal, std::move(backup)).Run();
 }
 
 Result<StoredBackup> Service::LatestBackup(std::string_view patchID) const {

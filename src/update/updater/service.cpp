@@ -6,6 +6,7 @@
 #include "update/updater/catalog_cache.h"
 #include "update/updater/extract.h"
 #include "update/updater/fetch.h"
+#include "update/updater/journal.h"
 #include "update/updater/package_download.h"
 #include "update/updater/packaged_ini.h"
 #include "update/updater/signed_catalog.h"
@@ -38,6 +39,8 @@ Result<std::optional<FetchedCatalog>> Service::LoadCache(std::string_view addres
 }
 
 void Service::MigrateLegacyCaches() const { migrateLegacyCaches(paths_, *log_); }
+
+std::vector<Recovery> Service::Recover() const { return RecoverJournals(paths_, *log_); }
 
 Result<std::string> Service::ReadCatalogINI(const cancel::Context& context, const manifest::Patch& entry,
                                             const CatalogSource& source, std::string_view iniPath,
@@ -75,7 +78,8 @@ Result<std::string> Service::signedURL(const cancel::Context& context, const Pac
 }
 
 Result<std::string> Service::download(const cancel::Context& context, const PackageDownload& package,
-                                      const CatalogSource& source, const ProgressFunc& progress) {
+                                      const CatalogSource& source, const ProgressFunc& progress,
+                                      std::string_view workTag) {
   TRY(checkCancelled(context));
   if (package.SHA256.empty()) return Error("package hash is missing");
 
@@ -85,7 +89,7 @@ Result<std::string> Service::download(const cancel::Context& context, const Pack
     return archive;
   }
   const std::string address = source.URL.empty() ? package.URL : TRY(signedURL(context, package, source));
-  TRY(fetchFile(*client_, context, {address, package.SHA256, package.Size}, archive, progress));
+  TRY(fetchFile(*client_, context, {address, package.SHA256, package.Size, workTag}, archive, progress));
   return archive;
 }
 
@@ -93,7 +97,8 @@ Result<std::string> Service::download(const cancel::Context& context, const Pack
 Result<std::string> Service::readCatalogINI(const cancel::Context& context, const PackagedINI& ini,
                                             const PackageDownload& package, const CatalogSource& source,
                                             const ProgressFunc& progress) {
-  const Result<std::string> archivePath = download(context, package, source, progress);
+  const Journal journal = TRY(Journal::Begin(paths_, *log_, {std::string(DownloadOperation)}));
+  const Result<std::string> archivePath = download(context, package, source, progress, journal.Tag());
   TRY(checkCancelled(context));
   zip::Archive archive = TRY(openArchive(TRY(archivePath)), "open package");
   Result<std::string> bytes = ini.Read(context, archive);

@@ -13,6 +13,7 @@
 #include "platform/locks/guarded.h"
 #include "update/updater/backup.h"
 #include "update/updater/errors.h"
+#include "update/updater/journal.h"
 #include "update/updater/launcher_release.h"
 #include "update/updater/operations.h"
 
@@ -52,6 +53,10 @@ class Service {
 
   Result<LoaderInstallResult> InstallLoader(const cancel::Context& context, const LoaderInstallRequest& request);
 
+  // Finishes the operations that a launcher which died had under way: backwards, unless their last change was made.
+  // What could not be put back is tried again by the next call, and each change to that game folder fails until then.
+  std::vector<Recovery> Recover() const;
+
   // Undoes the patch's last install.
   Result<RollbackResult> Rollback(const cancel::Context& context, const RollbackRequest& request) const;
 
@@ -89,9 +94,10 @@ class Service {
   Result<std::string> signedURL(const cancel::Context& context, const PackageDownload& package,
                                 const CatalogSource& source);
 
-  // Gives the path of the package's archive in the downloads folder.
+  // Gives the path of the package's archive in the downloads folder. The partial download is named with the tag of the
+  // operation's journal.
   Result<std::string> download(const cancel::Context& context, const PackageDownload& package,
-                               const CatalogSource& source, const ProgressFunc& progress);
+                               const CatalogSource& source, const ProgressFunc& progress, std::string_view workTag);
   Result<std::string> readCatalogINI(const cancel::Context& context, const PackagedINI& ini,
                                      const PackageDownload& package, const CatalogSource& source,
                                      const ProgressFunc& progress);

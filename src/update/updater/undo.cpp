@@ -2,13 +2,17 @@
 
 #include <ranges>
 
+#include "base/path/path.h"
 #include "core/fsutil/files.h"
 #include "core/fsutil/hash.h"
 #include "update/updater/disk.h"
 #include "update/updater/errors.h"
+#include "update/updater/journal.h"
 
 namespace velqor::updater {
 namespace {
+
+constexpr std::string_view PlainInfix = ".tmp-";
 
 bool sameBytes(std::string_view a, std::string_view b) {
   const auto hash = fsutil::HashFile(a);
@@ -16,45 +20,98 @@ bool sameBytes(std::string_view a, std::string_view b) {
 }
 
 // A file that is locked or read-only refuses its saved copy just as it refused the change, and is fine as it is.
-Status restore(std::string_view path, std::string_view copy) {
-  const Status copied = fsutil::CopyFile(path, copy);
+Status restore(std::string_view path, std::string_view copy, std::string_view infix) {
+  const Status copied = fsutil::CopyFile(path, copy, infix);
   if (copied || sameBytes(path, copy)) return {};
 
   // The change itself may have brought a read-only file.
   const bool unblocked = copied.Is(io::ErrPermission) && files::SetReadOnly(path, false);
-  return unblocked ? fsutil::CopyFile(path, copy) : copied;
+  return unblocked ? fsutil::CopyFile(path, copy, infix) : copied;
 }
 
-Status renameBack(std::string_view from, std::string_view to) {
+// A file that has other bytes is not the one that the operation made.
+Result<bool> removeMade(const UndoAction& action) {
+  if (!TRY(ifExists(files::Lstat(action.Path)))) return false;
+  if (!action.SHA256.empty() && !fsutil::HasHash(action.Path, action.SHA256)) return false;
+  TRY(removeIfExists(action.Path));
+  return true;
+}
+
+Result<bool> renameBack(std::string_view from, std::string_view to) {
   const Status renamed = files::Rename(from, to);
-  return renamed.Is(io::ErrNotExist) ? Status{} : renamed;
+  if (renamed.Is(io::ErrNotExist)) return false;
+  TRY(renamed);
+  return true;
 }
 
-Status run(const UndoAction& action) {
-  switch (action.Type) {
-    case UndoAction::Kind::Remove: return removeIfExists(action.Path);
-    case UndoAction::Kind::Restore: return restore(action.Path, action.Source);
-    case UndoAction::Kind::Rename: return renameBack(action.Source, action.Path);
-  }
-  std::unreachable();
+// One that the player has filled since stays.
+Result<bool> removeEmptyFolder(std::string_view path) {
+  const auto entries = files::ReadDir(path);
+  if (entries.Is(io::ErrNotExist) || (entries && !entries->empty())) return false;
+  TRY(entries);
+  TRY(removeIfExists(path));
+  return true;
 }
 
 }  // namespace
 
-void UndoLog::WillChange(const SavedFile& file) {
-  actions_.push_back({file.Copy.empty() ? UndoAction::Kind::Remove : UndoAction::Kind::Restore, file.Path, file.Copy});
+Status UndoLog::record(UndoAction action) {
+  if (journal_) TRY(journal_->Record(action));
+  actions_.push_back(std::move(action));
+  return {};
 }
 
-void UndoLog::WillRename(std::string_view from, std::string_view to) {
-  actions_.push_back({UndoAction::Kind::Rename, std::string(from), std::string(to)});
+Status UndoLog::WillChange(const SavedFile& file) {
+  if (file.Copy.empty()) return record({UndoAction::Kind::Remove, file.Path});
+  return record({UndoAction::Kind::Restore, file.Path, file.Copy});
+}
+
+Status UndoLog::WillCreate(std::string_view path, std::string_view sha256) {
+  return record({UndoAction::Kind::Remove, std::string(path), "", std::string(sha256)});
+}
+
+Status UndoLog::WillRename(std::string_view from, std::string_view to) {
+  return record({UndoAction::Kind::Rename, std::string(from), std::string(to)});
+}
+
+Status UndoLog::MakeFolders(std::string_view dir) {
+  std::vector<std::string> missing;
+  for (std::string folder = path::Clean(dir); !fsutil::IsDir(folder); folder = path::Dir(folder)) {
+    missing.push_back(folder);
+    if (path::Dir(folder) == folder) break;
+  }
+  for (const std::string& folder : std::views::reverse(missing)) {
+    TRY(record({UndoAction::Kind::RemoveFolder, folder}));
+  }
+  return files::MkdirAll(dir);
+}
+
+std::string_view UndoLog::TemporaryInfix() const {
+  return journal_ ? std::string_view(journal_->TemporaryInfix()) : PlainInfix;
+}
+
+Result<std::string> UndoLog::Undo(const UndoAction& action, std::string_view temporaryInfix) {
+  switch (action.Type) {
+    case UndoAction::Kind::Remove:
+      return TRY(removeMade(action)) ? "removed " + action.Path : "";
+    case UndoAction::Kind::Restore:
+      TRY(restore(action.Path, action.Source, temporaryInfix));
+      return "restored " + action.Path;
+    case UndoAction::Kind::Rename:
+      return TRY(renameBack(action.Source, action.Path)) ? "renamed " + action.Source + " back to " + action.Path : "";
+    case UndoAction::Kind::RemoveFolder:
+      return TRY(removeEmptyFolder(action.Path)) ? "removed folder " + action.Path : "";
+  }
+  std::unreachable();
 }
 
 std::vector<Error> UndoLog::Revert(Wording wording) const {
   std::vector<Error> failures;
   for (const UndoAction& action : std::views::reverse(actions_)) {
-    const Status undone = run(action);
+    const auto undone = Undo(action, TemporaryInfix());
     if (!undone) failures.push_back(wording ? wording(action, undone.error()) : undone.error());
   }
+  if (journal_) failures.empty() ? journal_->Settle() : journal_->KeepForRecovery();
   return failures;
 }
 

@@ -11,6 +11,8 @@
 
 namespace velqor::updater {
 
+class Journal;
+
 // A path of the game folder as an operation found it.
 struct SavedFile {
   std::string Path;
@@ -20,33 +22,60 @@ struct SavedFile {
 // What takes one change back.
 struct UndoAction {
   enum class Kind {
-    Remove,   // removes Path
-    Restore,  // copies Source to Path
-    Rename,   // gives Source its earlier name Path
+    Remove,        // removes Path; when SHA256 is set, only a file with those bytes
+    Restore,       // copies Source to Path
+    Rename,        // gives Source its earlier name Path
+    RemoveFolder,  // removes Path if it is an empty folder
   };
 
   Kind Type;
   std::string Path;
-  std::string Source;
+  std::string Source = {};
+  std::string SHA256 = {};
+
+  bool operator==(const UndoAction&) const = default;
 };
 
 // The changes of one operation to the game folder. A change is recorded before it is made, since a step can fail after
-// it has had its effect; undoing one that never happened does no harm.
+// it has had its effect, or the process can die; undoing one that never happened does no harm. With a journal, each
+// record is on the disk before the change is made.
 class UndoLog {
  public:
   // Puts an operation's own words in front of an action's failure.
   using Wording = Error (*)(const UndoAction& action, const Error& failure);
 
+  // Without a journal, the log lives only as long as the operation.
+  explicit UndoLog(Journal* journal = nullptr) : journal_(journal) {}
+
   // The file is about to be made, replaced or removed.
-  void WillChange(const SavedFile& file);
+  Status WillChange(const SavedFile& file);
+
+  // A file with these bytes is about to be made where there is none.
+  Status WillCreate(std::string_view path, std::string_view sha256);
 
   // The file is about to get a name that is free.
-  void WillRename(std::string_view from, std::string_view to);
+  Status WillRename(std::string_view from, std::string_view to);
+
+  // Makes a folder with its missing parents, each of which goes again with the undo.
+  Status MakeFolders(std::string_view dir);
+
+  // A copy that is made on the way to a path of the game folder is named after the operation, so that one left by a
+  // process that died can be told from the player's files.
+  std::string_view TemporaryInfix() const;
 
   // Undoes all changes from the last to the first, also after one has failed, and gives the failures.
   std::vector<Error> Revert(Wording wording = nullptr) const;
 
+  // Whether Revert would do nothing.
+  bool Empty() const { return actions_.empty(); }
+
+  // Takes back one change and says what it did, for a log: empty when there was nothing to do.
+  static Result<std::string> Undo(const UndoAction& action, std::string_view temporaryInfix = ".tmp-");
+
  private:
+  Status record(UndoAction action);
+
+  Journal* journal_;
   std::vector<UndoAction> actions_;
 };
 

@@ -79,7 +79,7 @@ BOOL WINAPI denyAccess(LPCWSTR, LPCWSTR, DWORD) {
 }
 
 TEST_F(Toggle, TellsMissingRightsFromOtherFailures) {
-  const auto inUse = Must(files::File::Open(module));
+  const auto inUse = Must(files::File::OpenAppend(module));
   EXPECT_THAT(disable("a.qvp"), FailsWith(StartsWith("rename a.qvp: ")));
   const ImportHook hook("MoveFileExW", denyAccess);
   EXPECT_THAT(disable("a.qvp"),

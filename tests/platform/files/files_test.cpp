@@ -46,22 +46,50 @@ TEST(Files, FailuresAreTestableAndChangeNothing) {
   EXPECT_EQ(ReadTree(dir.Path()), (Tree{{"a", "1"}, {"b", "2"}}));
 }
 
-std::optional<File> reader;
-void WINAPI finishReading(DWORD) { reader.reset(); }
+std::optional<File> writer;
+void WINAPI finishWriting(DWORD) { writer.reset(); }
 
-TEST(Files, ChangesWaitForAReaderButNotForever) {
+TEST(Files, ChangesWaitForAWriterButNotForever) {
   const TempDir dir;
   const std::string a = dir.Write("a", "1");
   const std::string b = dir.Write("b", "2");
-  reader = Must(File::Open(a));
+  writer = Must(File::OpenAppend(a));
   EXPECT_FALSE(Remove(a));
 
-  const ImportHook pause("Sleep", finishReading);
+  const ImportHook pause("Sleep", finishWriting);
   EXPECT_THAT(RenameNoReplace(a, dir / "c"), Succeeds());
-  reader = Must(File::Open(b));
+  writer = Must(File::OpenAppend(b));
   EXPECT_THAT(Rename(dir / "c", b), Succeeds());
-  reader = Must(File::Open(b));
+  writer = Must(File::OpenAppend(b));
   EXPECT_THAT(Remove(b), Succeeds());
+}
+
+TEST(Files, AReaderLetsOthersRenameAndRemove) {
+  const TempDir dir;
+  const std::string a = dir.Write("a", "1");
+  const File reading = Must(File::Open(a));
+  const auto source = Must(OpenSource(dir / "a"));
+  EXPECT_THAT(Rename(a, dir / "b"), Succeeds());
+  EXPECT_THAT(Remove(dir / "b"), Succeeds());
+}
+
+TEST(Files, ALockedFileIsOnlyReadByOthersAndGoesWithItsHandle) {
+  const TempDir dir;
+  const std::string a = dir / "a";
+  std::optional<File> locked = Must(File::CreateLocked(a));
+  Must(locked->Write("mine"));
+  EXPECT_THAT(ReadAll(a), Gives("mine"));
+  EXPECT_THAT(File::OpenLocked(a), FailsAs(io::ErrInUse));
+  EXPECT_FALSE(File::OpenAppend(a));
+  EXPECT_FALSE(Rename(a, dir / "b"));
+
+  locked.reset();
+  locked = Must(File::OpenLocked(a));
+  EXPECT_THAT(ReadAll(a), FailsAs(io::ErrInUse));
+  Must(locked->RemoveWhenClosed());
+  EXPECT_TRUE(Stat(a));
+  locked.reset();
+  EXPECT_THAT(Stat(a), FailsAs(io::ErrNotExist));
 }
 
 TEST(Files, PositionedReadsStayInsideTheFile) {

@@ -8,6 +8,8 @@ namespace {
 
 using namespace support;
 using testing::AllOf;
+using testing::ElementsAre;
+using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
@@ -47,19 +49,27 @@ TEST_F(LoaderInstall, LeavesAloneWhatIsNotTheLoader) {
 
 TEST_F(LoaderInstall, KeepsTheSavedFilesWhenItsUndoFails) {
   writeGame({{"version.dll", "old"}, {"velqor.version", "1.0"}});
-  const files::File inUse = Must(files::File::Open(inGame("version.dll")));
-  int replacements = 0;
-  const FileFaults noWayBack([&](const FileOperation& operation) {
-    return operation.Function == "MoveFileExW" && operation.Path.ends_with("game\\velqor.version") &&
-           ++replacements > 1;
-  });
-  EXPECT_THAT(installAs("winmm.dll", "version.dll"),
-              AllOf(FailsAs(ErrUndoFailed), FailsWith(AllOf(StartsWith("remove previous loader version.dll: "),
-                                                            HasSubstr(" (loader rollback failed: rename ")))));
+  const files::File inUse = Must(files::File::OpenAppend(inGame("version.dll")));
+  {
+    int replacements = 0;
+    const FileFaults noWayBack([&](const FileOperation& operation) {
+      return operation.Function == "MoveFileExW" && operation.Path.ends_with("game\\velqor.version") &&
+             ++replacements > 1;
+    });
+    EXPECT_THAT(installAs("winmm.dll", "version.dll"),
+                AllOf(FailsAs(ErrUndoFailed), FailsWith(AllOf(StartsWith("remove previous loader version.dll: "),
+                                                              HasSubstr(" (loader rollback failed: rename ")))));
+  }
 
-  const std::string kept = path::Join(paths_.DownloadsDir, leftovers().at(0));
+  const std::string kept = path::Join(paths_.BackupsDir, Must(files::ReadDir(paths_.BackupsDir)).at(0).Name);
   EXPECT_EQ(ReadTree(kept), (Tree{{"previous-version.dll", "old"}, {"velqor.version", "1.0"}}));
   EXPECT_THAT(logText(), HasSubstr(kept));
+
+  // The journal stays, and the next start puts back what could not be.
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_EQ(game(), (Tree{{"version.dll", "old"}, {"velqor.version", "1.0"}}));
+  EXPECT_THAT(leftovers(), IsEmpty());
+  EXPECT_EQ(ReadTree(kept), (Tree{{"previous-version.dll", "old"}, {"velqor.version", "1.0"}}));
 }
 
 }  // namespace
