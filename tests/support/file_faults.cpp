@@ -21,12 +21,23 @@ struct Injector {
 
 Injector injector;
 
+std::string pathOf(HANDLE file) {
+  wchar_t buffer[MAX_PATH * 4];
+  const DWORD size = GetFinalPathNameByHandleW(file, buffer, std::size(buffer), 0);
+  const std::string path = size && size < std::size(buffer) ? win::Narrow(std::wstring_view(buffer, size)) : "";
+  return path.starts_with(R"(\\?\)") ? path.substr(4) : path;
+}
+
 template <class... Args>
 bool refuses(std::string_view function, Args... args) {
   if (GetCurrentThreadId() != injector.Thread || injector.Deciding) return false;
   FileOperation operation{++injector.Count, function, ""};
   const auto notePath = [&]<class Arg>(Arg arg) {
-    if constexpr (std::is_same_v<Arg, LPCWSTR>) operation.Path = win::Narrow(arg);
+    if constexpr (std::is_same_v<Arg, LPCWSTR>) {
+      operation.From = std::exchange(operation.Path, win::Narrow(arg));
+    } else if constexpr (std::is_same_v<Arg, HANDLE>) {
+      if (function == "FlushFileBuffers") operation.Path = pathOf(arg);
+    }
   };
   (notePath(args), ...);
 

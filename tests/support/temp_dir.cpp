@@ -44,7 +44,9 @@ Tree ReadTree(std::string_view dir) {
 
 TempDir::TempDir() : path_(Must(files::MkdirTemp(os::Getenv("TEMP"), "Гонки ü "))) {}
 
-TempDir::~TempDir() { Ignore(files::RemoveAll(path_)); }
+TempDir::~TempDir() {
+  if (owned_) Ignore(files::RemoveAll(path_));
+}
 
 std::string TempDir::operator/(std::string_view relative) const { return path::Join(path_, relative); }
 

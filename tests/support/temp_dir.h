@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velqor::support {
 
@@ -19,6 +20,10 @@ Tree ReadTree(std::string_view dir);
 class TempDir {
  public:
   TempDir();
+
+  // A folder that another process made, which stays.
+  static TempDir Adopt(std::string path) { return TempDir(std::move(path), false); }
+
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   ~TempDir();
@@ -30,7 +35,10 @@ class TempDir {
   std::string Write(std::string_view relative, std::string_view bytes) const;
 
  private:
+  TempDir(std::string path, bool owned) : path_(std::move(path)), owned_(owned) {}
+
   std::string path_;
+  bool owned_ = true;
 };
 
 // Sets an environment variable, or unsets it, for as long as this object lives.

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "base/path/path.h"
+#include "base/text/text.h"
 #include "core/fsutil/hash.h"
 #include "platform/files/files.h"
 #include "support/file_faults.h"
@@ -190,6 +193,38 @@ TEST_F(Install, AFailedUndoCanBeToldInsideACancellation) {
               AllOf(FailsAs(ErrCancelled), FailsAs(ErrUndoFailed),
                     FailsWith(StartsWith("operation cancelled (rollback failed: restore b.dat: "))));
   EXPECT_EQ(game(), (Tree{{"b.dat", "new"}})) << "the undo goes on after a failure";
+}
+
+// A power cut must find each file whole: it is on the disk before it gets its name in the game folder, and so is the
+// record of how to take the change back.
+TEST_F(Install, FlushesTheFileAndItsUndoBeforeEachMove) {
+  writeGame({{"sky.dat", "grey"}});
+  const InstallRequest request = offerModule("fog", "1.0", {{"sky.dat", "white"}, {"new/a.dat", "a"}});
+  std::vector<FileOperation> operations;
+  {
+    const FileFaults watch([&](const FileOperation& operation) {
+      operations.push_back(operation);
+      return false;
+    });
+    Must(install(request));
+  }
+  const auto flushed = [&](size_t before, const std::string& path) {
+    return std::any_of(operations.begin(), operations.begin() + before, [&](const FileOperation& operation) {
+      return operation.Function == "FlushFileBuffers" && text::EqualFold(operation.Path, path);
+    });
+  };
+  int moves = 0;
+  for (size_t i = 0; i < operations.size(); ++i) {
+    const FileOperation& move = operations[i];
+    if (move.Function != "MoveFileExW" || !move.Path.starts_with(gameDir_) || move.From.empty()) continue;
+    ++moves;
+    EXPECT_TRUE(flushed(i, move.From)) << move.From;
+    const auto lastFlush = std::find_if(operations.rbegin() + (operations.size() - i), operations.rend(),
+                                        [](const auto& operation) { return operation.Function == "FlushFileBuffers"; });
+    ASSERT_NE(lastFlush, operations.rend());
+    EXPECT_THAT(lastFlush->Path, testing::EndsWith(".journal")) << move.Path;
+  }
+  EXPECT_EQ(moves, 3);
 }
 
 TEST_F(Install, StandsWhenItsBackupCannotBeCommitted) {

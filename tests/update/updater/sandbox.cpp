@@ -3,6 +3,7 @@
 #include "base/path/path.h"
 #include "core/fsutil/hash.h"
 #include "platform/files/files.h"
+#include "platform/os/os.h"
 #include "update/updater/package_download.h"
 
 namespace velqor::updater {
@@ -31,6 +32,11 @@ void storeArchive(Entry& entry, const std::vector<ZipEntry>& entries, const conf
 }
 
 }  // namespace
+
+support::TempDir sandboxRoot() {
+  const std::string given = os::Getenv("VELQOR_SANDBOX_ROOT");
+  return given.empty() ? support::TempDir() : support::TempDir::Adopt(given);
+}
 
 Sandbox::Sandbox() {
   Must(paths_.Ensure());

@@ -12,6 +12,9 @@
 
 namespace velqor::updater {
 
+// The folder that a parent process hands to its child in VELQOR_SANDBOX_ROOT, or else a new one.
+support::TempDir sandboxRoot();
+
 // A game folder, a launcher's data folder and a service for them, all real and all temporary.
 class Sandbox : public testing::Test {
  protected:
@@ -42,7 +45,7 @@ class Sandbox : public testing::Test {
   // The names of all but the archives in the downloads folder.
   std::vector<std::string> leftovers() const;
 
-  const support::TempDir root_;
+  const support::TempDir root_ = sandboxRoot();
   const support::ScopedEnv localData_{"LOCALAPPDATA", root_ / "local"};
   const std::string gameDir_ = root_ / "game";
   const std::string patchDir_ = root_ / "game/velqor";
