@@ -33,32 +33,38 @@ def kill_at_first_change(pid, folder):
 
 
 class KilledInstallTest(journey.Journey):
-    def test_leaves_whole_files_and_their_backup(self):
-        old = scenery("old")
-        write_files(self.game, old)
-        new = self.publish_patch("1.0.0", scenery("new"))
-
+    def test_the_next_start_puts_back_what_a_killed_update_had_replaced(self):
+        write_files(self.game, scenery("local"))
+        first = self.publish_patch("1.0.0", scenery("old"))
         launcher = self.start_for_the_first_time()
+        launcher.do("patch's button")
+        self.assert_game_has(first)
+
+        second = self.publish_patch("1.1.0", scenery("new"))
+        launcher.do("Check for Updates")
         with kill_at_first_change(launcher.window.pid, self.game / STAGES[1]):
             launcher.click("patch's button")
             self.exit_code()
         self.assertNotIn("shutdown", self.log())
 
         left = read_files(self.game)
-        replaced = [path for path in old if left.get(path) == new[path]]
-        self.assertTrue(0 < len(replaced) < len(old), f"{len(replaced)} files were replaced before the kill")
-        self.assert_game_has(old | {path: new[path] for path in replaced})
-        self.assert_backed_up({path: old[path] for path in replaced})
+        replaced = [path for path in first if left.get(path) == second[path] != first[path]]
+        self.assertTrue(0 < len(replaced) < len(first), f"{len(replaced)} files were replaced before the kill")
+        self.assertEqual(self.backup_statuses(), ["committed", "pending"])
 
         launcher = self.start()
+        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
+        self.assert_game_has(first)
+        self.assertEqual(self.backup_statuses(), ["committed", "rolled_back"])
+        self.assertEqual([path.name for path in (self.data / "downloads").iterdir() if path.suffix != ".zip"], [])
+
         launcher.do("patch's button")
+        self.assert_game_has(second)
+        launcher.do("Rollback")
+        self.assert_game_has(first)
         self.close(launcher)
-        self.assert_game_has(new)
         self.assertEqual(self.complaints(), [])
 
-    def assert_backed_up(self, files):
-        (backup,) = (self.data / "backups").iterdir()
-        record, copies = json.loads((backup / "backup.json").read_bytes()), read_files(backup / "files")
-        self.assertEqual(record["status"], "pending")
-        self.assertLessEqual(files.keys(), {file["path"] for file in record["files"] if file["existed"]})
-        self.assertEqual([path for path in files if copies.get(path) != files[path]], [])
+    def backup_statuses(self):
+        folders = sorted(folder for folder in (self.data / "backups").iterdir() if (folder / "backup.json").exists())
+        return [json.loads((folder / "backup.json").read_bytes())["status"] for folder in folders]
