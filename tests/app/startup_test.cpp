@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include "base/json/json.h"
+#include "base/path/path.h"
+#include "core/fsutil/files.h"
 #include "platform/files/files.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
@@ -89,6 +92,53 @@ TEST(Scans, AFolderThatCannotBeListedIsReportedAndKeepsTheRows) {
   const Snapshot failed = fixture.WaitFor([](const Snapshot& now) { return now.MessageKind == MessageKind::Error; });
   EXPECT_THAT(failed.Message, StartsWith("Patch scan failed: "));
   EXPECT_EQ(failed.Patches, rows);
+}
+
+// What a launcher that died wrote down before a change.
+void leaveJournal(const AppFixture& fixture, const std::string& madeFile) {
+  const std::string begin = fmt::format(
+      R"({{"kind":"begin","operation":"install","subject":"fog","game_dir":{},"tag":"0123456789abcdef"}})",
+      json::Marshal(fixture.Game().Path()));
+  const std::string remove = fmt::format(R"({{"kind":"remove","path":{}}})", json::Marshal(madeFile));
+  WriteFile(path::Join(fixture.Paths().JournalDir, "20261229-101500-0123456789abcdef.journal"),
+            begin + "\n" + remove + "\n");
+  WriteFile(madeFile, "new");
+}
+
+TEST(Startup, PutsBackWhatALauncherThatDiedHadChanged) {
+  AppFixture fixture;
+  const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+  const std::string work = path::Join(fixture.Paths().DownloadsDir, "staging-fog-0123456789abcdef-1/a.dat");
+  WriteFile(work, "staged");
+  leaveJournal(fixture, made);
+
+  App& app = fixture.Open();
+  EXPECT_EQ(app.Snapshot().Message, "The launcher stopped while installing fog; its previous files were put back.");
+  EXPECT_FALSE(fsutil::Exists(made));
+  EXPECT_FALSE(fsutil::Exists(work));
+  EXPECT_THAT(ReadTree(fixture.Paths().JournalDir), IsEmpty());
+  EXPECT_THAT(fixture.Log(), HasSubstr("recovery: removed " + made));
+}
+
+TEST(Startup, RefusesChangesWhereSomethingCouldNotBePutBack) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+  leaveJournal(fixture, made);
+  {
+    const auto held = Must(files::File::OpenAppend(made));
+    App& app = fixture.Open();
+    EXPECT_THAT(app.Snapshot().Message, AllOf(StartsWith("The launcher stopped while installing fog, and not every "
+                                                         "file could be put back: "),
+                                              HasSubstr(made)));
+    EXPECT_EQ(app.Snapshot().MessageKind, MessageKind::Error);
+    EXPECT_THAT(app.TogglePatch("local", false, true), FailsWith(StartsWith("an interrupted change to the game folder could not be undone yet")));
+    EXPECT_THAT(app.InstallLoader(), FailsWith(StartsWith("an interrupted change to the game folder could not be undone yet")));
+  }
+  fixture.Open();
+  fixture.Rescan();
+  EXPECT_FALSE(fsutil::Exists(made));
+  EXPECT_THAT(fixture.App().TogglePatch("local", false, true), Succeeds());
 }
 
 }  // namespace
