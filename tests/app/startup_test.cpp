@@ -96,9 +96,9 @@ TEST(Scans, AFolderThatCannotBeListedIsReportedAndKeepsTheRows) {
 
 // What a launcher that died wrote down before a change.
 void leaveJournal(const AppFixture& fixture, const std::string& madeFile) {
-  const std::string begin = fmt::format(
-      R"({{"kind":"begin","operation":"install","subject":"fog","game_dir":{},"tag":"0123456789abcdef"}})",
-      json::Marshal(fixture.Game().Path()));
+  const std::string begin =
+      fmt::format(R"({{"kind":"begin","operation":"install","subject":"fog","game_dir":{},"tag":"0123456789abcdef"}})",
+                  json::Marshal(fixture.Game().Path()));
   const std::string remove = fmt::format(R"({{"kind":"remove","path":{}}})", json::Marshal(madeFile));
   WriteFile(path::Join(fixture.Paths().JournalDir, "20261229-101500-0123456789abcdef.journal"),
             begin + "\n" + remove + "\n");
@@ -132,8 +132,10 @@ TEST(Startup, RefusesChangesWhereSomethingCouldNotBePutBack) {
                                                          "file could be put back: "),
                                               HasSubstr(made)));
     EXPECT_EQ(app.Snapshot().MessageKind, MessageKind::Error);
-    EXPECT_THAT(app.TogglePatch("local", false, true), FailsWith(StartsWith("an interrupted change to the game folder could not be undone yet")));
-    EXPECT_THAT(app.InstallLoader(), FailsWith(StartsWith("an interrupted change to the game folder could not be undone yet")));
+    EXPECT_THAT(app.TogglePatch("local", false, true),
+                FailsWith(StartsWith("an interrupted change to the game folder could not be undone yet")));
+    EXPECT_THAT(app.InstallLoader(),
+                FailsWith(StartsWith("an interrupted change to the game folder could not be undone yet")));
   }
   fixture.Open();
   fixture.Rescan();

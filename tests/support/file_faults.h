@@ -10,7 +10,7 @@ namespace velqor::support {
 struct FileOperation {
   int Number = 0;  // the first is 1
   std::string_view Function;
-  std::string Path;  // the one that a rename leads to; for a flush, that of the open file
+  std::string Path;       // the one that a rename leads to; for a flush, that of the open file
   std::string From = {};  // the one that a rename comes from
 };
 

@@ -17,9 +17,9 @@ namespace velqor::fsutil {
 Status AtomicWriteFile(std::string_view path, std::string_view bytes);
 Status AtomicCreateFile(std::string_view path, std::string_view bytes);
 
-// The destination comes first, and is replaced. A copy of a read-only file is read-only; a move may cross drives. A copy
-// is written beside the destination under a name with `temporaryInfix` (see PendingFile), and flushed before it takes
-// the destination's name.
+// The destination comes first, and is replaced. A copy of a read-only file is read-only; a move may cross drives. A
+// copy is written beside the destination under a name with `temporaryInfix` (see PendingFile), and flushed before it
+// takes the destination's name.
 Status CopyFile(std::string_view destination, std::string_view source, std::string_view temporaryInfix = ".tmp-");
 Status MoveFile(std::string_view destination, std::string_view source, std::string_view temporaryInfix = ".tmp-");
 

@@ -38,9 +38,9 @@ struct Info {
   bool IsDir() const { return Type == Kind::Directory; }
 };
 
-// An open file, folder or pipe. While a file is open for writing, others may read and write it, but not rename or remove
-// it; one that is open for reading may also be renamed or removed. Errors name the operation and the path, and test as
-// io::ErrNotExist, ErrExist, ErrPermission or ErrInUse where that applies.
+// An open file, folder or pipe. While a file is open for writing, others may read and write it, but not rename or
+// remove it; one that is open for reading may also be renamed or removed. Errors name the operation and the path, and
+// test as io::ErrNotExist, ErrExist, ErrPermission or ErrInUse where that applies.
 class File final : public io::Reader {
  public:
   // For reading.
@@ -54,8 +54,8 @@ class File final : public io::Reader {
   // A new file that nobody else may write, rename or remove while this handle is open, though they may read it.
   static Result<File> CreateLocked(std::string_view path);
 
-  // An existing file for reading and writing, and for nobody else while this handle is open. Fails as io::ErrInUse while
-  // another handle has it open.
+  // An existing file for reading and writing, and for nobody else while this handle is open. Fails as io::ErrInUse
+  // while another handle has it open.
   static Result<File> OpenLocked(std::string_view path);
 
   // A new file in `dir`, named `prefix` and a random number. Removing it is up to the caller.

@@ -31,7 +31,7 @@ Result<SignedDocument> getJSON(const http::Client& client, const cancel::Context
 struct RemoteFile {
   std::string_view URL;
   std::string_view SHA256;
-  int64_t Size = 0;  // not positive when it is unknown
+  int64_t Size = 0;               // not positive when it is unknown
   std::string_view WorkTag = {};  // of the operation that it is for, in the name of the partial download
 };
 

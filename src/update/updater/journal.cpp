@@ -31,7 +31,7 @@ struct JournalLine {
 
 constexpr auto JSONMembers(json::For<JournalLine>) {
   return std::tuple{
-      json::Always("kind", &JournalLine::Kind),         json::OmitEmpty("operation", &JournalLine::Operation),
+      json::Always("kind", &JournalLine::Kind),          json::OmitEmpty("operation", &JournalLine::Operation),
       json::OmitEmpty("subject", &JournalLine::Subject), json::OmitEmpty("game_dir", &JournalLine::GameDir),
       json::OmitEmpty("tag", &JournalLine::Tag),         json::OmitEmpty("path", &JournalLine::Path),
       json::OmitEmpty("source", &JournalLine::Source),   json::OmitEmpty("sha256", &JournalLine::SHA256),

@@ -71,16 +71,15 @@ class Journal {
 // What the start of a launcher did about an operation that had died.
 struct Recovery {
   JournalHeader Operation;
-  bool Undone = false;          // false when its last change had been made, and it was finished forwards
+  bool Undone = false;            // false when its last change had been made, and it was finished forwards
   std::vector<std::string> Done;  // what was put back, for the log
-  std::vector<Error> Failures;  // what could not be put back; the journal stays for the next try
+  std::vector<Error> Failures;    // what could not be put back; the journal stays for the next try
 
   // A sentence for the player.
   std::string Message() const;
 };
 
 // Finishes the operations whose process died, of one game folder or of all. Operations that still run are left alone.
-std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log,
-                                      std::string_view gameDir = {});
+std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, std::string_view gameDir = {});
 
 }  // namespace velqor::updater

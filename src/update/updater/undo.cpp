@@ -92,8 +92,7 @@ std::string_view UndoLog::TemporaryInfix() const {
 
 Result<std::string> UndoLog::Undo(const UndoAction& action, std::string_view temporaryInfix) {
   switch (action.Type) {
-    case UndoAction::Kind::Remove:
-      return TRY(removeMade(action)) ? "removed " + action.Path : "";
+    case UndoAction::Kind::Remove: return TRY(removeMade(action)) ? "removed " + action.Path : "";
     case UndoAction::Kind::Restore:
       TRY(restore(action.Path, action.Source, temporaryInfix));
       return "restored " + action.Path;

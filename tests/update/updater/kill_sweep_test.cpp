@@ -35,7 +35,8 @@ Tree readAll(const std::string& dir) {
   while (!pending.empty()) {
     const std::string relative = pending.back();
     pending.pop_back();
-    for (const files::DirEntry& entry : files::ReadDir(path::Join(dir, relative)).value_or(std::vector<files::DirEntry>{})) {
+    for (const files::DirEntry& entry :
+         files::ReadDir(path::Join(dir, relative)).value_or(std::vector<files::DirEntry>{})) {
       if (!entry.IsDir()) continue;
       const std::string folder = relative + entry.Name + "/";
       tree[folder] = "";
