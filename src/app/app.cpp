@@ -24,6 +24,7 @@ void adoptConfig(Runtime& runtime, State& state, config::Loaded loaded) {
     const Error& error = loaded.Outcome.error();
     state.ConfigFileUnread = true;
     greet(state, MessageKind::Error, "Configuration could not be loaded; defaults are in use: " + error.Text());
+    state.MessageWaits = true;  // it tells why the profiles are gone, which no scan should hide
     runtime.Log->Error("load config: {}", error);
   }
   if (!files::Stat(runtime.Paths.ConfigFile).Is(io::ErrNotExist)) return;
@@ -39,7 +40,7 @@ void startUp(Runtime& runtime, State& state) {
   RebuildRows(runtime, state);
 
   runtime.Workers.Start([&runtime] { MonitorGame(runtime); });
-  if (state.GameFound()) greet(state, MessageKind::Info, std::string(ScanningMessage));
+  if (state.GameFound() && !state.MessageWaits) greet(state, MessageKind::Info, std::string(ScanningMessage));
   StartScan(runtime, state);
   CheckUpdatesOnStartup(runtime, state);
 }

@@ -68,9 +68,9 @@ void runQueuedScan(Runtime& runtime) {
   const std::lock_guard scanning(runtime.Scanning);
   const ScanTicket ticket = *std::exchange(runtime.State.Write()->QueuedScan, std::nullopt);
   scanAndApply(runtime, ticket, "patch scan", [](State& state, const Status& scanned) {
-    if (!scanned) return state.Say(MessageKind::Error, "Patch scan failed: " + scanned.error().Text());
+    if (!scanned) return state.Report(MessageKind::Error, "Patch scan failed: " + scanned.error().Text());
     if (state.Message != ScanningMessage) return;
-    state.Say(MessageKind::Info, fmt::format("Found {} patch files.", state.Installed.size()));
+    state.Report(MessageKind::Info, fmt::format("Found {} patch files.", state.Installed.size()));
   });
 }
 

@@ -67,6 +67,27 @@ TEST(Startup, AnInvalidConfigurationIsCopiedBeforeItIsOverwritten) {
   EXPECT_THAT(ReadFile(app->LogPath()), HasSubstr("config.json.bkp"));
 }
 
+TEST(Startup, AnUnreadableConfigurationIsOnTheMessageLineUntilThePlayerActs) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"fog"});
+  fixture.Service().PublishModule({"fog"});
+  WriteFile(fixture.Paths().ConfigFile, R"({"profiles": [)");
+  App& app = fixture.Open();
+  const Snapshot scanned = fixture.WaitFor([](const Snapshot& now) { return !now.Patches->empty(); });
+  EXPECT_THAT(scanned.Message, StartsWith("Configuration could not be loaded; defaults are in use: parse config"));
+
+  ASSERT_THAT(app.CompleteNetworkSetup(true, true), Succeeds());
+  const Snapshot checked = fixture.Finish({});
+  EXPECT_EQ(checked.CheckState, UpdateCheckState::OK) << "the check at start-up says nothing over it";
+  EXPECT_EQ(checked.Message,
+            "The configuration that could not be loaded was kept as: " + fixture.Paths().ConfigFile + ".bkp");
+  EXPECT_EQ(checked.MessageKind, MessageKind::Error);
+  EXPECT_EQ(fixture.Rescan().Message, checked.Message);
+
+  EXPECT_THAT(app.TogglePatch("fog", false, false), Succeeds());
+  EXPECT_EQ(app.Snapshot().Message, "fog disabled.");
+}
+
 TEST(Startup, GoesOnWithoutALog) {
   const TempDir dir;
   Must(files::MkdirAll(config::NewPaths(dir.Path()).LogFile));
