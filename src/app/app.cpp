@@ -24,6 +24,7 @@ void adoptConfig(Runtime& runtime, State& state, config::Loaded loaded) {
     const Error& error = loaded.Outcome.error();
     state.ConfigFileUnread = true;
     greet(state, MessageKind::Error, "Configuration could not be loaded; defaults are in use: " + error.Text());
+    state.MessageWaits = true;  // it tells why the profiles are gone, which no scan should hide
     runtime.Log->Error("load config: {}", error);
   }
   if (!files::Stat(runtime.Paths.ConfigFile).Is(io::ErrNotExist)) return;
@@ -39,7 +40,9 @@ void recoverChanges(Runtime& runtime, State& state) {
     const bool settled = recovery.Failures.empty();
     if (!settled) state.UnsettledGameDirs.push_back(recovery.Operation.GameDir);
     std::string message = recovery.Message();
-    if (!message.empty()) greet(state, settled ? MessageKind::Info : MessageKind::Error, std::move(message));
+    if (message.empty()) continue;
+    greet(state, settled ? MessageKind::Info : MessageKind::Error, std::move(message));
+    state.MessageWaits = true;  // no scan should hide what became of the player's files
   }
 }
 
@@ -51,7 +54,7 @@ void startUp(Runtime& runtime, State& state) {
   RebuildRows(runtime, state);
 
   runtime.Workers.Start([&runtime] { MonitorGame(runtime); });
-  if (state.GameFound() && state.Message.empty()) greet(state, MessageKind::Info, std::string(ScanningMessage));
+  if (state.GameFound() && !state.MessageWaits) greet(state, MessageKind::Info, std::string(ScanningMessage));
   StartScan(runtime, state);
   CheckUpdatesOnStartup(runtime, state);
 }

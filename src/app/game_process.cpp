@@ -44,7 +44,7 @@ void applyProbe(State& state, const Watch& watch, const Result<bool>& seen) {
   state.GameRunning = running;
   state.GameError = error;
   state.Bump();
-  if (watch.WasRunning && !running) state.Say(MessageKind::Info, "Game has exited.");
+  if (watch.WasRunning && !running) state.Report(MessageKind::Info, "Game has exited.");
 }
 
 Result<game::Info> launchableGame(const State& state) {

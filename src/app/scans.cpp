@@ -1,47 +1,76 @@
 #include "app/scans.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/app.h"
 
 namespace velqor::app {
 namespace {
 
-void logScan(logging::Logger& log, std::string_view logName, const Result<patches::ScanResult>& scan) {
-  if (!scan) return log.Error("{}: {}", logName, scan.error());
-  for (const patches::Warning& warning : scan->Warnings) log.Warn("{}: {}", logName, warning.Message);
-  log.Info("patch scan: {} patches", scan->Patches.size());
-  for (const patches::Patch& patch : scan->Patches) {
-    log.Info("patch found: id={} version={} enabled={} file={}", patch.ID, patch.Version, patch.Enabled,
-             patch.FileName);
+// What the log tells of a scan. The state takes the patches, so the little that the log needs is copied first.
+class ScanLog {
+ public:
+  explicit ScanLog(const Result<patches::ScanResult>& scan) {
+    if (!scan) return;
+    found_.reserve(scan->Patches.size());
+    for (const patches::Patch& patch : scan->Patches) {
+      found_.push_back({patch.ID, patch.Version, patch.FileName, patch.Enabled});
+    }
   }
-}
 
-// Called with the scan lock held. Unless the result is stale, `report` gets it once it has been applied.
+  void Write(logging::Logger& log, std::string_view logName, const Result<patches::ScanResult>& scan) const {
+    if (!scan) return log.Error("{}: {}", logName, scan.error());
+    for (const patches::Warning& warning : scan->Warnings) log.Warn("{}: {}", logName, warning.Message);
+    log.Info("patch scan: {} patches", found_.size());
+    for (const Found& patch : found_) {
+      log.Info("patch found: id={} version={} enabled={} file={}", patch.ID, patch.Version, patch.Enabled,
+               patch.FileName);
+    }
+  }
+
+ private:
+  struct Found {
+    std::string ID, Version, FileName;
+    bool Enabled = false;
+  };
+  std::vector<Found> found_;
+};
+
+// Tells whether the result was still current, and so has been applied and reported.
 template <class Report>
-void scanAndApply(Runtime& runtime, const ScanTicket& ticket, std::string_view logName, Report report) {
-  auto scan = ticket.Manager->Scan();
-  if (ticket != runtime.State.Read()->CurrentScan()) return;
-
-  // A line for each patch is too much writing to keep the interface waiting for.
-  logScan(*runtime.Log, logName, scan);
-
+bool apply(Runtime& runtime, const ScanTicket& ticket, Result<patches::ScanResult>& scan, Report& report) {
   const auto state = runtime.State.Write();
-  if (ticket != state->CurrentScan()) return;
-  if (!scan) return report(*state, scan.error());
+  if (ticket != state->CurrentScan()) return false;
+  if (!scan) {
+    report(*state, scan.error());
+    return true;
+  }
   state->Installed = std::move(scan->Patches);
   RebuildRows(runtime, *state);
   state->Bump();
   report(*state, Status{});
+  return true;
+}
+
+// Called with the scan lock held, which also keeps the scans' lines in the log in their order. Unless the result is
+// stale, `report` gets it once it has been applied.
+template <class Report>
+void scanAndApply(Runtime& runtime, const ScanTicket& ticket, std::string_view logName, Report report) {
+  auto scan = ticket.Manager->Scan();
+  const ScanLog log(scan);
+  // A line for each patch is too much writing to keep the interface waiting for, so it comes once the state is free.
+  if (apply(runtime, ticket, scan, report)) log.Write(*runtime.Log, logName, scan);
 }
 
 void runQueuedScan(Runtime& runtime) {
   const std::lock_guard scanning(runtime.Scanning);
   const ScanTicket ticket = *std::exchange(runtime.State.Write()->QueuedScan, std::nullopt);
   scanAndApply(runtime, ticket, "patch scan", [](State& state, const Status& scanned) {
-    if (!scanned) return state.Say(MessageKind::Error, "Patch scan failed: " + scanned.error().Text());
+    if (!scanned) return state.Report(MessageKind::Error, "Patch scan failed: " + scanned.error().Text());
     if (state.Message != ScanningMessage) return;
-    state.Say(MessageKind::Info, fmt::format("Found {} patch files.", state.Installed.size()));
+    state.Report(MessageKind::Info, fmt::format("Found {} patch files.", state.Installed.size()));
   });
 }
 

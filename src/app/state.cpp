@@ -50,6 +50,17 @@ Snapshot State::Snapshot() const {
 void State::Say(app::MessageKind kind, std::string message) {
   Message = std::move(message);
   MessageKind = kind;
+  MessageWaits = false;
+  Bump();
+}
+
+void State::Insist(app::MessageKind kind, std::string message) {
+  Say(kind, std::move(message));
+  MessageWaits = true;
+}
+
+void State::Report(app::MessageKind kind, std::string message) {
+  if (!MessageWaits) return Say(kind, std::move(message));
   Bump();
 }
 

@@ -67,6 +67,7 @@ struct State {
 
   std::string Message;
   app::MessageKind MessageKind = app::MessageKind::None;
+  bool MessageWaits = false;  // the player has to read it first: only what they do next takes its place
   uint64_t Revision = 0;
 
   bool GameFound() const { return Manager != nullptr; }
@@ -83,7 +84,13 @@ struct State {
 
   // Every change that a snapshot would show ends with one of these.
   void Bump() { ++Revision; }
+
+  // For what the player did, or what came of it.
   void Say(app::MessageKind kind, std::string message);
+  // The same, for a message that has to stay until the player does something else.
+  void Insist(app::MessageKind kind, std::string message);
+  // For work that the player did not just ask for, such as a scan: it leaves a message that waits for them in place.
+  void Report(app::MessageKind kind, std::string message);
 };
 
 }  // namespace velqor::app

@@ -12,7 +12,28 @@ bool belongsWith(const window::Event& event, const Input& input) {
   return !wheelTurned || std::holds_alternative<window::WheelTurned>(event);
 }
 
+bool repeats(Key key) {
+  switch (key) {
+    case Key::Backspace:
+    case Key::Delete:
+    case Key::Left:
+    case Key::Right:
+    case Key::Up:
+    case Key::Down:
+    case Key::Home:
+    case Key::End:
+    case Key::PageUp:
+    case Key::PageDown: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+void InputQueue::Add(const window::Event& event) {
+  const auto* key = std::get_if<window::KeyPressed>(&event);
+  if (!key || !key->Repeat || repeats(key->Code)) events_.push_back(event);
+}
 
 Input InputQueue::Next(const Viewport& viewport) {
   Input input;

@@ -12,7 +12,9 @@ namespace velqor::engine {
 // was at the time, so it takes at most one press or release of the button, or one key with the text that it typed.
 class InputQueue {
  public:
-  void Add(const window::Event& event) { events_.push_back(event); }
+  // A key that is held goes down again with the system's repeat only where more of the same makes sense: it deletes, or
+  // moves the caret, a selection or the view. Confirming, toggling, cancelling and the like happen once.
+  void Add(const window::Event& event);
 
   Input Next(const Viewport& viewport);
 

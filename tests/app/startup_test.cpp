@@ -70,6 +70,27 @@ TEST(Startup, AnInvalidConfigurationIsCopiedBeforeItIsOverwritten) {
   EXPECT_THAT(ReadFile(app->LogPath()), HasSubstr("config.json.bkp"));
 }
 
+TEST(Startup, AnUnreadableConfigurationIsOnTheMessageLineUntilThePlayerActs) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"fog"});
+  fixture.Service().PublishModule({"fog"});
+  WriteFile(fixture.Paths().ConfigFile, R"({"profiles": [)");
+  App& app = fixture.Open();
+  const Snapshot scanned = fixture.WaitFor([](const Snapshot& now) { return !now.Patches->empty(); });
+  EXPECT_THAT(scanned.Message, StartsWith("Configuration could not be loaded; defaults are in use: parse config"));
+
+  ASSERT_THAT(app.CompleteNetworkSetup(true, true), Succeeds());
+  const Snapshot checked = fixture.Finish({});
+  EXPECT_EQ(checked.CheckState, UpdateCheckState::OK) << "the check at start-up says nothing over it";
+  EXPECT_EQ(checked.Message,
+            "The configuration that could not be loaded was kept as: " + fixture.Paths().ConfigFile + ".bkp");
+  EXPECT_EQ(checked.MessageKind, MessageKind::Error);
+  EXPECT_EQ(fixture.Rescan().Message, checked.Message);
+
+  EXPECT_THAT(app.TogglePatch("fog", false, false), Succeeds());
+  EXPECT_EQ(app.Snapshot().Message, "fog disabled.");
+}
+
 TEST(Startup, GoesOnWithoutALog) {
   const TempDir dir;
   Must(files::MkdirAll(config::NewPaths(dir.Path()).LogFile));
@@ -141,7 +162,59 @@ TEST(Startup, RefusesChangesWhereSomethingCouldNotBePutBack) {
   fixture.Rescan();
   EXPECT_FALSE(fsutil::Exists(made));
   EXPECT_THAT(fixture.App().TogglePatch("local", false, true), Succeeds());
-}
+
+  // Notes, for each line of the log that names the patch "rain", whether the rows had it by then.
+  struct LogWitness {
+    static BOOL WINAPI Write(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+      if (std::string_view(static_cast<const char*>(data), size).contains("id=rain")) {
+        Current->RowShown.push_back(FindRow(*Current->Victim.Snapshot().Patches, "rain") != nullptr);
+      }
+      return Current->Hook.Original()(file, data, size, written, overlapped);
+    }
+
+    explicit LogWitness(App& victim) : Victim(victim) { Current = this; }
+
+    static inline LogWitness* Current;
+    App& Victim;
+    std::vector<bool> RowShown;
+    ImportHook<decltype(Write)> Hook{"WriteFile", Write};
+  };
+
+  // Switches "fog" off as soon as a scan begins to list the folder, so that its result comes too late.
+  struct ScanSpoiler {
+    static HANDLE WINAPI List(LPCWSTR name, FINDEX_INFO_LEVELS level, void* found, FINDEX_SEARCH_OPS search,
+                              void* filter, DWORD flags) {
+      if (GetCurrentThreadId() != Current->TestThread && std::exchange(Current->Armed, false)) {
+        Must(Current->Victim.TogglePatch("fog", false, false));
+      }
+      return Current->Hook.Original()(name, level, found, search, filter, flags);
+    }
+
+    explicit ScanSpoiler(App& victim) : Victim(victim) { Current = this; }
+
+    static inline ScanSpoiler* Current;
+    App& Victim;
+    const DWORD TestThread = GetCurrentThreadId();
+    bool Armed = true;
+    ImportHook<decltype(List)> Hook{"FindFirstFileExW", List};
+  };
+
+  TEST(Scans, LogOnlyWhatTheyApply) {
+    AppFixture fixture;
+    fixture.Game().AddModule({"fog"});
+    App& app = fixture.Open();
+    fixture.Game().AddModule({"rain"});
+    const LogWitness witness(app);
+    {
+      const ScanSpoiler spoiler(app);
+      app.RefreshPatches();
+      fixture.WaitFor([](const Snapshot& now) { return now.Message == "fog disabled."; });
+    }
+    fixture.Rescan();
+    app.Close();
+    EXPECT_THAT(witness.RowShown, ElementsAre(true)) << "the scan that came too late says nothing";
+    EXPECT_THAT(fixture.Log(), HasSubstr("patch found: id=fog version=1.0 enabled=false"));
+  }
 
 }  // namespace
 }  // namespace velqor::app

@@ -49,9 +49,10 @@ struct WheelTurned {
   double Y = 0;
 };
 
-// Once for each press, however long the key is held.
+// Once for each press, and again for each of the system's repeats while the key is held.
 struct KeyPressed {
   Key Code = Key::None;
+  bool Repeat = false;
 };
 
 struct ModifiersChanged {

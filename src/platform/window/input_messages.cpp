@@ -86,9 +86,8 @@ void InputMessages::cancelPress() {
 
 void InputMessages::pressKey(uintptr_t virtualKey, intptr_t details) {
   const WORD flags = HIWORD(details);
-  if ((flags & KF_REPEAT) != 0) return;
   const bool onKeypad = virtualKey == VK_RETURN && (flags & KF_EXTENDED) != 0;
-  listener_.OnEvent(KeyPressed{onKeypad ? Key::KeypadEnter : static_cast<Key>(virtualKey)});
+  listener_.OnEvent(KeyPressed{onKeypad ? Key::KeypadEnter : static_cast<Key>(virtualKey), (flags & KF_REPEAT) != 0});
 }
 
 // Text from an input method arrives here too: the default window procedure passes it on as characters.

@@ -85,6 +85,44 @@ TEST_F(ProfilesTest, ThePreviewFollowsTheFormAndTheAvatarWhatIsSaved) {
   EXPECT_EQ(PixelAt(Layout().Preview.Center()), oldPreview);
 }
 
+TEST_F(ProfilesTest, TheListScrollsWithinItsPanelAndKeepsTheFormsProfileInView) {
+  fixture.Configure([](config::Config& config) {
+    for (int i = 3; i <= 10; ++i) {
+      config.Profiles.push_back(
+          {.ID = fmt::format("stage-{}", i), .Name = fmt::format("Stage {}", i), .Game = "orvik"});
+    }
+  });
+  Open();
+  ui->Click("Game Profiles");
+  const ProfilesLayout layout = Layout();
+  const engine::Rect under{layout.List.Left, layout.List.Top, layout.List.Right, Content().Bottom};
+  const auto rowsInTheList = [&] {
+    int rows = 0;
+    for (const support::DrawnText& drawn : ui->Texts()) {
+      if (!under.Contains(drawn.Rect.TopLeft())) continue;
+      EXPECT_EQ(drawn.Rect.Intersect(layout.List), drawn.Rect) << drawn.Text;
+      rows += drawn.Text.starts_with("Stage ");
+    }
+    return rows;
+  };
+  EXPECT_GT(rowsInTheList(), 0);
+  EXPECT_FALSE(ui->Shows("Stage 10"));
+
+  ui->Wheel(layout.List.Center(), -1);
+  EXPECT_GT(rowsInTheList(), 0);
+  ui->Click("Stage 10");
+  ui->Click("Save profile");
+  EXPECT_EQ(Stored().ActiveProfileID, "stage-10");
+
+  ui->Click({layout.ScrollTrack.Center().X, layout.ScrollTrack.Top});
+  EXPECT_TRUE(ui->Shows("Rally"));
+  ui->Click(layout.NewButton.Center());
+  const auto created = std::ranges::find_if(ui->Texts(), [&](const support::DrawnText& drawn) {
+    return drawn.Text == "New profile" && drawn.Rect.Intersect(layout.List) == drawn.Rect;
+  });
+  EXPECT_NE(created, ui->Texts().end()) << "the new row at the end of the list";
+}
+
 class SettingsTest : public ScreenTest {
  protected:
   SettingsLayout Layout() { return SettingsLayout(Content()); }

@@ -63,6 +63,7 @@ TEST_P(TourTest, NoTextIsCutShortOrOverlapsAnother) {
   ui.reset();
   OpenOnline();
   Visit("loader");
+  EXPECT_EQ(ui->Shows("Loader DLL"), GetParam() == std::string_view("en")) << "in the row and above its details";
   ui->Click("id: own");
   Visit("unreadable");
   ui->Click("Road Feel");

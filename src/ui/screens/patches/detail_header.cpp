@@ -49,7 +49,7 @@ void drawVersion(Painter paint, std::string_view label, std::string_view version
 void DrawDetailHeader(Painter paint, const core::Context& context, const app::PatchView& row, engine::Rect header) {
   const int x = header.Left;
   const int width = header.Width();
-  const int y = header.Top + drawName(paint, row.Name, header.TopLeft(), width);
+  const int y = header.Top + drawName(paint, row.IsLoader ? context.T(row.Name) : row.Name, header.TopLeft(), width);
 
   const StatusStyle status = StyleOf(row.Status);
   Badge(paint.Canvas, paint.Theme, x, y, context.T(status.Text), status.Color, status.Background);

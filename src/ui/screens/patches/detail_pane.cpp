@@ -6,8 +6,8 @@
 #include "ui/screens/patches/actions.h"
 #include "ui/screens/patches/detail_header.h"
 #include "ui/screens/patches/pages.h"
-#include "ui/screens/patches/scrolling.h"
 #include "ui/screens/patches/wording.h"
+#include "ui/screens/scrolling.h"
 
 namespace velqor::ui::screens {
 namespace {

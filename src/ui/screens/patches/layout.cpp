@@ -33,8 +33,6 @@ constexpr int ActionWidth = 140;
 constexpr int IconWidth = 38;
 constexpr int IconGap = 6;
 
-Rect trackIn(Rect body) { return {body.Right - ScrollbarRoom, body.Top, body.Right - 1, body.Bottom}; }
-
 }  // namespace
 
 PatchPanes::PatchPanes(Rect content) {
@@ -58,7 +56,7 @@ ListLayout::ListLayout(Rect pane) : Pane(pane) {
   }
   FilterBox = {Header.Left + 14, Header.Top + 68, Header.Right - 14, Header.Top + 100};
   Body = {inner.Left, Header.Bottom, inner.Right, inner.Bottom};
-  ScrollTrack = trackIn(Body).Inset(0, 2);
+  ScrollTrack = TrackBeside(Body).Inset(0, 2);
 }
 
 Rect ListLayout::Slot(int index, int scroll) const {
@@ -88,7 +86,7 @@ DetailLayout::DetailLayout(Rect pane, const app::PatchView* row) : Pane(pane) {
   Header = Rect::At(inner.TopLeft(), {inner.Width(), DetailHeaderHeight});
   Body = {inner.Left, Header.Bottom + 8, inner.Right, inner.Bottom - ButtonHeight - DetailPadding};
   placeButtons(*row, inner);
-  ScrollTrack = trackIn(Body);
+  ScrollTrack = TrackBeside(Body);
 }
 
 void DetailLayout::placeButtons(const app::PatchView& row, Rect inner) {

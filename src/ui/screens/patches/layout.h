@@ -4,14 +4,12 @@
 
 #include "app/patch_view.h"
 #include "engine/geometry.h"
+#include "ui/screens/scrolling.h"
 
 // Where everything on the patches screen stands. What is not shown has an empty rectangle.
 namespace velqor::ui::screens {
 
 inline constexpr int PatchRowHeight = 68;
-
-// Rows and the detail text leave this much room at their right.
-inline constexpr int ScrollbarRoom = 8;
 
 struct PatchPanes {
   explicit PatchPanes(engine::Rect content);

@@ -3,7 +3,7 @@
 #include "base/text/text.h"
 #include "core/game/games.h"
 #include "ui/screens/patches/actions.h"
-#include "ui/screens/patches/scrolling.h"
+#include "ui/screens/scrolling.h"
 
 namespace velqor::ui::screens {
 namespace {

@@ -1,6 +1,7 @@
 #include "ui/screens/profiles/layout.h"
 
 #include "ui/screens/look.h"
+#include "ui/screens/scrolling.h"
 
 namespace velqor::ui::screens {
 namespace {
@@ -19,7 +20,6 @@ constexpr int ButtonGap = 10;
 constexpr int FolderButtonWidth = 96;
 
 constexpr int FirstRowTop = 66;
-constexpr int RowPitch = 74;
 constexpr int RowHeight = 64;
 
 constexpr int BuiltinColumns = 2;
@@ -34,15 +34,17 @@ ProfilesLayout::ProfilesLayout(Rect content) {
   if (area.Empty()) return;
   ListPanel = Rect::At(area.TopLeft(), {area.Width() >= WideArea ? 300 : 250, area.Height()});
   NewButton = Rect::At(ListPanel.Right - 142, ListPanel.Top + 10, 126, ButtonHeight);
+  List = {ListPanel.Left + 1, ListPanel.Top + FirstRowTop, ListPanel.Right - 1, ListPanel.Bottom - 1};
+  ScrollTrack = TrackBeside(List).Inset(0, 2);
   FormPanel = {ListPanel.Right + PaneGap, area.Top, area.Right, area.Bottom};
 
   placePreview(FormPanel.Width() >= WideForm ? 176 : 140);
   placeControls(std::max(Preview.Left - PreviewGap - (FormPanel.Left + Padding), MinFieldWidth));
 }
 
-Rect ProfilesLayout::Row(size_t index) const {
-  const int top = ListPanel.Top + FirstRowTop + RowPitch * static_cast<int>(index);
-  return {ListPanel.Left + 1, top, ListPanel.Right - 1, top + RowHeight};
+Rect ProfilesLayout::Row(size_t index, int scroll) const {
+  const int top = List.Top + ProfileRowPitch * static_cast<int>(index) - scroll;
+  return {List.Left, top, List.Right - ScrollbarRoom, top + RowHeight};
 }
 
 void ProfilesLayout::placeControls(int fieldWidth) {

@@ -7,15 +7,20 @@
 
 namespace velqor::ui::screens {
 
+// From the top of one row of the list to the top of the next.
+inline constexpr int ProfileRowPitch = 74;
+
 // In a content area without any room, everything is empty.
 struct ProfilesLayout {
   explicit ProfilesLayout(engine::Rect content);
 
-  // The list does not scroll, so a row may reach beyond its panel.
-  engine::Rect Row(size_t index) const;
+  // Where a row stands while the list is scrolled down by `scroll` pixels: perhaps outside the list, which clips it.
+  engine::Rect Row(size_t index, int scroll = 0) const;
 
   engine::Rect ListPanel;
   engine::Rect NewButton;
+  engine::Rect List;  // what scrolls
+  engine::Rect ScrollTrack;
 
   engine::Rect FormPanel;
   engine::Rect Game;

@@ -47,9 +47,12 @@ void ProfilesScreen::drawList(Painter paint, const Context& context, const Profi
   paint.Text(context.T("INSTALLATIONS"), inner.TopLeft(), HeadingStyle);
   paint.Left(context.T("Select a profile to edit it"), {inner.Left, layout.NewButton.Bottom + 4}, inner.Width(),
              HintStyle);
-  for (size_t i = 0; i < stored.Profiles.size() && layout.Row(i).Top < context.Content.Bottom; ++i) {
-    drawRow(paint, context, stored.Profiles[i], layout.Row(i));
-  }
+  placeList(layout, stored);
+  list_.RowRenderer = [&](engine::Canvas rows, int index, Rect, bool, bool) {
+    drawRow({rows, paint.Theme}, context, stored.Profiles[index], layout.Row(index, list_.ScrollOffset()));
+  };
+  list_.Draw(paint.Canvas);
+  scrollbar(layout).Draw(paint.Canvas.Clipped(layout.List), list_.ScrollOffset(), ColorTrack, ColorAccent);
   paint.Widgets(newButton_);
 }
 

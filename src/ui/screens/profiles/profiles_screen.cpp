@@ -1,7 +1,9 @@
 #include "ui/screens/profiles/profiles_screen.h"
 
 #include "base/text/text.h"
+#include "ui/core/controls.h"
 #include "ui/screens/screens.h"
+#include "ui/screens/scrolling.h"
 
 namespace velqor::ui::screens {
 namespace {
@@ -16,6 +18,8 @@ struct BuiltinCover {
 
 constexpr std::array<BuiltinCover, 3> BuiltinCovers{
     {{"Velqor", "builtin:velqor"}, {"ORVIK", "builtin:orvik"}, {"Racing", "builtin:racing"}}};
+
+constexpr int MinThumb = 28;
 
 }  // namespace
 
@@ -45,7 +49,13 @@ void ProfilesScreen::Update(Context& context, const engine::Input& given) {
   disableButtons(snapshot.Task.Active);
 
   const ProfilesLayout layout(context.Content);
-  FormInput input(context, given);
+  placeList(layout, snapshot.Config);
+  const bool scrolling = updateScrollbar(layout, given);
+  context.Hand |= scrolling;
+  const engine::Input rest = scrolling ? core::NoInput() : given;
+  scrollList(rest);
+
+  FormInput input(context, rest);
   const std::string previousGame = form_.Game.Value;
   if (input.Chosen(form_.Game, layout.Game, {&form_.Name, &form_.Folder, &form_.Cover})) {
     form_.GameChanged(previousGame);
@@ -56,6 +66,33 @@ void ProfilesScreen::Update(Context& context, const engine::Input& given) {
   updateField(context, input, form_.Name, layout.NameField);
   updateField(context, input, form_.Folder, layout.FolderField);
   updateField(context, input, form_.Cover, layout.CoverField);
+}
+
+void ProfilesScreen::placeList(const ProfilesLayout& layout, const config::Config& stored) {
+  list_.Rect = layout.List;
+  list_.SetItemCount(static_cast<int>(stored.Profiles.size()));
+  const auto shown = std::ranges::find_if(
+      stored.Profiles, [&](const config::GameProfile& profile) { return text::EqualFold(profile.ID, form_.ID()); });
+  list_.SetSelectedIndex(shown == stored.Profiles.end() ? widgets::NoRow
+                                                        : static_cast<int>(shown - stored.Profiles.begin()));
+}
+
+widgets::Scrollbar ProfilesScreen::scrollbar(const ProfilesLayout& layout) const {
+  return {layout.ScrollTrack, layout.List.Height(), list_.ItemCount * ProfileRowPitch, MinThumb};
+}
+
+bool ProfilesScreen::updateScrollbar(const ProfilesLayout& layout, const engine::Input& input) {
+  const auto drag = drag_.Update(input, scrollbar(layout), list_.ScrollOffset());
+  list_.SetScrollOffset(drag.Offset);
+  return drag.Active || RestsOn(scrollbar(layout), input);
+}
+
+void ProfilesScreen::scrollList(const engine::Input& input) {
+  engine::Input wheel = input;
+  wheel.Keys.clear();
+  wheel.Chars.clear();
+  wheel.MouseJustDown = wheel.MouseJustUp = false;
+  list_.Update(wheel);
 }
 
 void ProfilesScreen::disableButtons(bool disabled) {
@@ -99,7 +136,8 @@ void ProfilesScreen::updateRows(Context& context, FormInput& input, const Profil
                                 const config::Config& stored) {
   for (size_t i = 0; i < stored.Profiles.size(); ++i) {
     const config::GameProfile& profile = stored.Profiles[i];
-    if (input.Released(layout.Row(i).Intersect(layout.ListPanel)) && !text::EqualFold(profile.ID, form_.ID())) {
+    const engine::Rect row = layout.Row(i, list_.ScrollOffset()).Intersect(layout.List);
+    if (input.Released(row) && !text::EqualFold(profile.ID, form_.ID())) {
       core::ContinueAfterEdits(context, *this, [this, profile] { form_.Load(profile); });
     }
   }

@@ -10,6 +10,8 @@
 #include "ui/screens/profiles/layout.h"
 #include "ui/screens/profiles/pictures.h"
 #include "ui/screens/profiles/profile_form.h"
+#include "ui/widgets/scrollbar.h"
+#include "ui/widgets/selectable_list.h"
 
 namespace velqor::ui::screens {
 
@@ -25,6 +27,9 @@ class ProfilesScreen final : public core::EditableScreen {
   void Update(core::Context& context, const engine::Input& input) override;
   void Draw(engine::Canvas canvas, const core::Context& context) override;
 
+  bool DraggingScrollbar() const override { return drag_.Active; }
+  void CancelScrollbarDrag() override { drag_.Active = false; }
+
   bool HasUnsavedChanges(const app::Snapshot& snapshot) const override { return form_.DiffersFrom(snapshot.Config); }
   void ResetForm() override { form_.Reset(); }
   bool SaveChanges(core::Context& context) override;
@@ -33,6 +38,13 @@ class ProfilesScreen final : public core::EditableScreen {
   // The stored state of the profile in the form, or else the active profile.
   std::optional<config::GameProfile> selectedProfile(const config::Config& stored) const;
   void syncForm(const config::Config& stored);
+
+  // The list follows the form's profile, which it keeps in view, and the number of profiles.
+  void placeList(const ProfilesLayout& layout, const config::Config& stored);
+  widgets::Scrollbar scrollbar(const ProfilesLayout& layout) const;
+  // Tells whether the scrollbar takes this input for itself.
+  bool updateScrollbar(const ProfilesLayout& layout, const engine::Input& input);
+  void scrollList(const engine::Input& input);
 
   void updateProfileButtons(core::Context& context, FormInput& input, const ProfilesLayout& layout);
   void updateFormButtons(core::Context& context, FormInput& input, const ProfilesLayout& layout);
@@ -53,6 +65,11 @@ class ProfilesScreen final : public core::EditableScreen {
 
   ProfileForm form_;
   ProfilePictures pictures_;
+
+  // It only scrolls, and draws the rows: a row is chosen when the mouse button is released over it, and perhaps only
+  // after a question about the form's edits.
+  widgets::SelectableList list_{.RowHeight = ProfileRowPitch};
+  widgets::ScrollbarDrag drag_;
 
   widgets::Button newButton_{.Style = widgets::ButtonSecondary};
   widgets::Button saveButton_{.Style = widgets::ButtonPrimary};
