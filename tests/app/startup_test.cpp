@@ -162,59 +162,60 @@ TEST(Startup, RefusesChangesWhereSomethingCouldNotBePutBack) {
   fixture.Rescan();
   EXPECT_FALSE(fsutil::Exists(made));
   EXPECT_THAT(fixture.App().TogglePatch("local", false, true), Succeeds());
+}
 
-  // Notes, for each line of the log that names the patch "rain", whether the rows had it by then.
-  struct LogWitness {
-    static BOOL WINAPI Write(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
-      if (std::string_view(static_cast<const char*>(data), size).contains("id=rain")) {
-        Current->RowShown.push_back(FindRow(*Current->Victim.Snapshot().Patches, "rain") != nullptr);
-      }
-      return Current->Hook.Original()(file, data, size, written, overlapped);
+// Notes, for each line of the log that names the patch "rain", whether the rows had it by then.
+struct LogWitness {
+  static BOOL WINAPI Write(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+    if (std::string_view(static_cast<const char*>(data), size).contains("id=rain")) {
+      Current->RowShown.push_back(FindRow(*Current->Victim.Snapshot().Patches, "rain") != nullptr);
     }
-
-    explicit LogWitness(App& victim) : Victim(victim) { Current = this; }
-
-    static inline LogWitness* Current;
-    App& Victim;
-    std::vector<bool> RowShown;
-    ImportHook<decltype(Write)> Hook{"WriteFile", Write};
-  };
-
-  // Switches "fog" off as soon as a scan begins to list the folder, so that its result comes too late.
-  struct ScanSpoiler {
-    static HANDLE WINAPI List(LPCWSTR name, FINDEX_INFO_LEVELS level, void* found, FINDEX_SEARCH_OPS search,
-                              void* filter, DWORD flags) {
-      if (GetCurrentThreadId() != Current->TestThread && std::exchange(Current->Armed, false)) {
-        Must(Current->Victim.TogglePatch("fog", false, false));
-      }
-      return Current->Hook.Original()(name, level, found, search, filter, flags);
-    }
-
-    explicit ScanSpoiler(App& victim) : Victim(victim) { Current = this; }
-
-    static inline ScanSpoiler* Current;
-    App& Victim;
-    const DWORD TestThread = GetCurrentThreadId();
-    bool Armed = true;
-    ImportHook<decltype(List)> Hook{"FindFirstFileExW", List};
-  };
-
-  TEST(Scans, LogOnlyWhatTheyApply) {
-    AppFixture fixture;
-    fixture.Game().AddModule({"fog"});
-    App& app = fixture.Open();
-    fixture.Game().AddModule({"rain"});
-    const LogWitness witness(app);
-    {
-      const ScanSpoiler spoiler(app);
-      app.RefreshPatches();
-      fixture.WaitFor([](const Snapshot& now) { return now.Message == "fog disabled."; });
-    }
-    fixture.Rescan();
-    app.Close();
-    EXPECT_THAT(witness.RowShown, ElementsAre(true)) << "the scan that came too late says nothing";
-    EXPECT_THAT(fixture.Log(), HasSubstr("patch found: id=fog version=1.0 enabled=false"));
+    return Current->Hook.Original()(file, data, size, written, overlapped);
   }
+
+  explicit LogWitness(App& victim) : Victim(victim) { Current = this; }
+
+  static inline LogWitness* Current;
+  App& Victim;
+  std::vector<bool> RowShown;
+  ImportHook<decltype(Write)> Hook{"WriteFile", Write};
+};
+
+// Switches "fog" off as soon as a scan begins to list the folder, so that its result comes too late.
+struct ScanSpoiler {
+  static HANDLE WINAPI List(LPCWSTR name, FINDEX_INFO_LEVELS level, void* found, FINDEX_SEARCH_OPS search, void* filter,
+                            DWORD flags) {
+    if (GetCurrentThreadId() != Current->TestThread && std::exchange(Current->Armed, false)) {
+      Must(Current->Victim.TogglePatch("fog", false, false));
+    }
+    return Current->Hook.Original()(name, level, found, search, filter, flags);
+  }
+
+  explicit ScanSpoiler(App& victim) : Victim(victim) { Current = this; }
+
+  static inline ScanSpoiler* Current;
+  App& Victim;
+  const DWORD TestThread = GetCurrentThreadId();
+  bool Armed = true;
+  ImportHook<decltype(List)> Hook{"FindFirstFileExW", List};
+};
+
+TEST(Scans, LogOnlyWhatTheyApply) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"fog"});
+  App& app = fixture.Open();
+  fixture.Game().AddModule({"rain"});
+  const LogWitness witness(app);
+  {
+    const ScanSpoiler spoiler(app);
+    app.RefreshPatches();
+    fixture.WaitFor([](const Snapshot& now) { return now.Message == "fog disabled."; });
+  }
+  fixture.Rescan();
+  app.Close();
+  EXPECT_THAT(witness.RowShown, ElementsAre(true)) << "the scan that came too late says nothing";
+  EXPECT_THAT(fixture.Log(), HasSubstr("patch found: id=fog version=1.0 enabled=false"));
+}
 
 }  // namespace
 }  // namespace velqor::app
