@@ -5,7 +5,7 @@
 namespace velqor::app {
 
 // Followed by the copy's path, on the message line until the player does something else.
-inline constexpr std::string_view KeptConfigMessage = "The configuration that could not be loaded was kept as: ";
+inline constexpr std::string_view KeptConfigMessage = "The unreadable configuration was kept as: ";
 
 // Stores a configuration and, once that has worked, makes it the one in force. A file that failed to load may be one
 // typo away from all the user's profiles, so it is first copied to its name with ".bkp" appended.

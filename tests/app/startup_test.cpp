@@ -82,8 +82,7 @@ TEST(Startup, AnUnreadableConfigurationIsOnTheMessageLineUntilThePlayerActs) {
   ASSERT_THAT(app.CompleteNetworkSetup(true, true), Succeeds());
   const Snapshot checked = fixture.Finish({});
   EXPECT_EQ(checked.CheckState, UpdateCheckState::OK) << "the check at start-up says nothing over it";
-  EXPECT_EQ(checked.Message,
-            "The configuration that could not be loaded was kept as: " + fixture.Paths().ConfigFile + ".bkp");
+  EXPECT_EQ(checked.Message, "The unreadable configuration was kept as: " + fixture.Paths().ConfigFile + ".bkp");
   EXPECT_EQ(checked.MessageKind, MessageKind::Error);
   EXPECT_EQ(fixture.Rescan().Message, checked.Message);
 
