@@ -95,16 +95,21 @@ Result<std::vector<DirEntry>> ReadDir(std::string_view path) {
   return entries;
 }
 
-Status MkdirAll(std::string_view path) {
-  // Climbs to the first folder that exists, so that a deep path from outside cannot exhaust the stack.
+// Climbs to the first folder that exists, so that a deep path from outside cannot exhaust the stack.
+Result<std::vector<std::string>> MissingFolders(std::string_view path) {
   std::vector<std::string> missing;
   for (std::string dir = path::Clean(path); !isDirectory(TRY(win::WidePath(dir))); dir = path::Dir(dir)) {
     missing.push_back(dir);
     if (path::Dir(dir) == dir) break;
   }
-  for (; !missing.empty(); missing.pop_back()) {
-    const Status made = makeDir(missing.back());
-    if (!made && !isDirectory(TRY(win::WidePath(missing.back())))) return Error(made.error().Text());
+  std::ranges::reverse(missing);
+  return missing;
+}
+
+Status MkdirAll(std::string_view path) {
+  for (const std::string& dir : TRY(MissingFolders(path))) {
+    const Status made = makeDir(dir);
+    if (!made && !isDirectory(TRY(win::WidePath(dir)))) return Error(made.error().Text());
   }
   return {};
 }

@@ -31,6 +31,9 @@ Result<std::vector<DirEntry>> ReadDir(std::string_view path);
 // Makes a folder and its missing parents.
 Status MkdirAll(std::string_view path);
 
+// The folders that MkdirAll would make, the outermost first.
+Result<std::vector<std::string>> MissingFolders(std::string_view path);
+
 // Makes a new folder in `dir`, named `prefix` and a random number, and returns its path.
 Result<std::string> MkdirTemp(std::string_view dir, std::string_view prefix);
 

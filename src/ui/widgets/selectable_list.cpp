@@ -61,8 +61,11 @@ bool SelectableList::Update(const Input& input) {
   return driver.Changed;
 }
 
+// The renderer often holds what a frame lent it, so the kit keeps it only while it draws.
 void SelectableList::Draw(engine::Canvas canvas) const {
-  if (!Rect.Empty()) state_.mirror(*this).WithRowRenderer(RowRenderer).Draw(canvas);
+  if (Rect.Empty()) return;
+  state_.mirror(*this).WithRowRenderer(RowRenderer).Draw(canvas);
+  state_.kit->WithRowRenderer({});
 }
 
 // Brings the kit's list, which does the hovering, scrolling and navigating, in line with the fields.

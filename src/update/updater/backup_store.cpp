@@ -38,9 +38,8 @@ Result<std::optional<Backup>> readCommittedBackup(std::string_view dir) {
 }  // namespace
 
 std::string newBackupID(std::string_view patchID) {
-  const calendar::Civil now = calendar::Now().ToCivil();
-  return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}-{}-{}", now.Year, now.Month, now.Day, now.Hour, now.Minute,
-                     now.Second, safeFilename(patchID), fsutil::NewOperationID().substr(0, BackupIDRandomDigits));
+  return fmt::format("{}-{}-{}", timeStampName(), safeFilename(patchID),
+                     fsutil::NewOperationID().substr(0, BackupIDRandomDigits));
 }
 
 Result<std::string> savedCopyPath(const StoredBackup& backup, std::string_view relPath) {
@@ -61,6 +60,10 @@ Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath) {
   const std::string hash = TRY(copyAndHash(copyPath, file), "back up {}", relPath);
   backup.Record.Files.push_back({.Path = relPath, .Existed = true, .SHA256 = hash, .Size = info->Size});
   return SavedFile{gamePath, copyPath};
+}
+
+Result<StoredBackup> readBackup(std::string_view dir) {
+  return StoredBackup{TRY(parseBackup(TRY(files::ReadAll(recordPath(dir))))), std::string(dir)};
 }
 
 Status markBackup(StoredBackup& backup, std::string_view status) {

@@ -20,6 +20,9 @@ Result<std::string> savedCopyPath(const StoredBackup& backup, std::string_view r
 // Copies a file of the record's game folder into the backup, or notes that there is none.
 Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath);
 
+// The record in a backup's folder, whatever its status.
+Result<StoredBackup> readBackup(std::string_view dir);
+
 // Writes the record with that status.
 Status markBackup(StoredBackup& backup, std::string_view status);
 

@@ -1,5 +1,6 @@
 #include "update/updater/file_names.h"
 
+#include "base/calendar/calendar.h"
 #include "base/text/text.h"
 #include "base/text/utf8.h"
 #include "core/manifest/ids.h"
@@ -47,5 +48,10 @@ std::string cacheChannel(std::string_view channel) {
 }
 
 std::string cacheStem(std::string_view channel) { return "manifest-" + keepOnly(cacheChannel(channel), "-_"); }
+
+std::string timeStampName() {
+  const calendar::Civil now = calendar::Now().ToCivil();
+  return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
+}
 
 }  // namespace velqor::updater

@@ -15,6 +15,9 @@ std::string safeFilename(std::string_view text);
 std::string archiveFilename(const manifest::Patch& entry);
 std::string loaderArchiveFilename(const manifest::LoaderUpdate& entry);
 
+// The current time in UTC as "20261229-101500", so that names that begin with it sort by their age.
+std::string timeStampName();
+
 // The channel trimmed and in lower case; a blank one is the stable channel.
 std::string cacheChannel(std::string_view channel);
 

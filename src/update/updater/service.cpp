@@ -9,6 +9,7 @@
 #include "update/updater/journal.h"
 #include "update/updater/package_download.h"
 #include "update/updater/packaged_ini.h"
+#include "update/updater/recovery.h"
 #include "update/updater/signed_catalog.h"
 
 namespace velqor::updater {

@@ -13,9 +13,9 @@
 #include "platform/locks/guarded.h"
 #include "update/updater/backup.h"
 #include "update/updater/errors.h"
-#include "update/updater/journal.h"
 #include "update/updater/launcher_release.h"
 #include "update/updater/operations.h"
+#include "update/updater/recovery.h"
 
 namespace velqor::http {
 class Client;

@@ -75,14 +75,7 @@ Status UndoLog::WillRename(std::string_view from, std::string_view to) {
 }
 
 Status UndoLog::MakeFolders(std::string_view dir) {
-  std::vector<std::string> missing;
-  for (std::string folder = path::Clean(dir); !fsutil::IsDir(folder); folder = path::Dir(folder)) {
-    missing.push_back(folder);
-    if (path::Dir(folder) == folder) break;
-  }
-  for (const std::string& folder : std::views::reverse(missing)) {
-    TRY(record({UndoAction::Kind::RemoveFolder, folder}));
-  }
+  for (std::string& folder : TRY(files::MissingFolders(dir))) TRY(record({UndoAction::Kind::RemoveFolder, folder}));
   return files::MkdirAll(dir);
 }
 

@@ -63,6 +63,7 @@ void ListPane::drawRows(Painter paint, const Context& context) {
     DrawPatchRow({canvas, context.Theme}, context, rows_[index], slot, look);
   };
   list_.Draw(paint.Canvas);
+  list_.RowRenderer = {};  // the context is this frame's
 }
 
 void ListPane::drawEmptyMessage(Painter paint, const Context& context) const {

@@ -52,6 +52,7 @@ void ProfilesScreen::drawList(Painter paint, const Context& context, const Profi
     drawRow({rows, paint.Theme}, context, stored.Profiles[index], layout.Row(index, list_.ScrollOffset()));
   };
   list_.Draw(paint.Canvas);
+  list_.RowRenderer = {};  // what it refers to is this frame's
   scrollbar(layout).Draw(paint.Canvas.Clipped(layout.List), list_.ScrollOffset(), ColorTrack, ColorAccent);
   paint.Widgets(newButton_);
 }

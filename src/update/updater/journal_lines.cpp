@@ -1,0 +1,108 @@
+#include "update/updater/journal_lines.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ranges>
+
+#include "base/json/json.h"
+
+namespace velqor::updater {
+
+// Every line has the members that one of its kinds needs.
+struct JournalLine {
+  std::string Kind;
+  std::string Operation = {};
+  std::string Subject = {};
+  std::string GameDir = {};
+  std::string Tag = {};
+  std::string Path = {};
+  std::string Source = {};
+  std::string SHA256 = {};
+};
+
+constexpr auto JSONMembers(json::For<JournalLine>) {
+  return std::tuple{
+      json::Always("kind", &JournalLine::Kind),          json::OmitEmpty("operation", &JournalLine::Operation),
+      json::OmitEmpty("subject", &JournalLine::Subject), json::OmitEmpty("game_dir", &JournalLine::GameDir),
+      json::OmitEmpty("tag", &JournalLine::Tag),         json::OmitEmpty("path", &JournalLine::Path),
+      json::OmitEmpty("source", &JournalLine::Source),   json::OmitEmpty("sha256", &JournalLine::SHA256),
+  };
+}
+
+namespace {
+
+constexpr size_t TagDigits = 16;
+
+// Line kinds beside those of the undo actions.
+constexpr std::string_view BeginKind = "begin";
+constexpr std::string_view BackupKind = "backup";
+constexpr std::string_view FinishedKind = "finished";
+constexpr std::string_view RevertedKind = "reverted";
+
+constexpr std::pair<UndoAction::Kind, std::string_view> UndoKinds[] = {
+    {UndoAction::Kind::Remove, "remove"},
+    {UndoAction::Kind::Restore, "restore"},
+    {UndoAction::Kind::Rename, "rename"},
+    {UndoAction::Kind::RemoveFolder, "remove_folder"},
+};
+
+std::string written(const JournalLine& line) { return json::Marshal(line) + '\n'; }
+
+std::optional<UndoAction> actionOf(const JournalLine& line) {
+  for (const auto& [kind, name] : UndoKinds) {
+    if (line.Kind == name) return UndoAction{kind, line.Path, line.Source, line.SHA256};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool isJournalTag(std::string_view tag) {
+  return tag.size() == TagDigits && std::ranges::all_of(tag, [](char c) { return std::isxdigit(c & 0xFF); });
+}
+
+std::string temporaryInfix(std::string_view tag) { return fmt::format(".tmp-{}-", tag); }
+
+std::string beginLine(const JournalHeader& header, std::string_view tag) {
+  return written({.Kind = std::string(BeginKind),
+                  .Operation = header.Operation,
+                  .Subject = header.Subject,
+                  .GameDir = header.GameDir,
+                  .Tag = std::string(tag)});
+}
+
+std::string actionLine(const UndoAction& action) {
+  const auto kind = std::ranges::find(UndoKinds, action.Type, &std::pair<UndoAction::Kind, std::string_view>::first);
+  return written(
+      {.Kind = std::string(kind->second), .Path = action.Path, .Source = action.Source, .SHA256 = action.SHA256});
+}
+
+std::string backupLine(std::string_view dir) {
+  return written({.Kind = std::string(BackupKind), .Path = std::string(dir)});
+}
+
+std::string finishedLine() { return written({.Kind = std::string(FinishedKind)}); }
+
+std::string revertedLine() { return written({.Kind = std::string(RevertedKind)}); }
+
+std::optional<JournalAccount> readJournal(std::string_view text) {
+  std::optional<JournalAccount> account;
+  for (const auto piece : std::views::split(text, '\n')) {
+    const auto line = json::Unmarshal<JournalLine>(std::string_view(piece.begin(), piece.end()));
+    if (!line) break;
+    if (!account) {
+      if (line->Kind != BeginKind) break;
+      account = JournalAccount{{line->Operation, line->Subject, line->GameDir}, line->Tag};
+    } else if (const auto action = actionOf(*line)) {
+      account->Actions.push_back(*action);
+    } else if (line->Kind == BackupKind) {
+      account->BackupDir = line->Path;
+    } else {
+      account->Finished |= line->Kind == FinishedKind;
+      account->Reverted |= line->Kind == RevertedKind;
+    }
+  }
+  return account;
+}
+
+}  // namespace velqor::updater

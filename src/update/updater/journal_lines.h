@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "update/updater/undo.h"
+
+// A journal is a file of JSON objects, one a line. The first names the operation; each further one is written and
+// flushed before what it describes is done, so a line that a power cut left unfinished stands for nothing that
+// happened.
+namespace velqor::updater {
+
+inline constexpr std::string_view JournalSuffix = ".journal";
+
+// Operations, as a journal names them.
+inline constexpr std::string_view InstallOperation = "install";
+inline constexpr std::string_view LoaderInstallOperation = "loader";
+inline constexpr std::string_view RollbackOperation = "rollback";
+inline constexpr std::string_view DownloadOperation = "download";  // changes no game folder
+
+// What an operation is, and what it does to which game folder.
+struct JournalHeader {
+  std::string Operation;
+  std::string Subject = {};  // the patch's id
+  std::string GameDir = {};  // empty for a download
+};
+
+// What a journal says.
+struct JournalAccount {
+  JournalHeader Header;
+  std::string Tag;
+  std::vector<UndoAction> Actions = {};
+  std::string BackupDir = {};
+  bool Finished = false;  // the operation's last change was made
+  bool Reverted = false;  // every change was undone
+};
+
+// A tag is random digits that no other name holds by chance, so that whatever has one in its name is the operation's.
+bool isJournalTag(std::string_view tag);
+
+// Names a copy on its way into a folder.
+std::string temporaryInfix(std::string_view tag);
+
+std::string beginLine(const JournalHeader& header, std::string_view tag);
+std::string actionLine(const UndoAction& action);
+std::string backupLine(std::string_view dir);
+std::string finishedLine();
+std::string revertedLine();
+
+// None when not even the first line was written: then nothing was changed.
+std::optional<JournalAccount> readJournal(std::string_view text);
+
+}  // namespace velqor::updater
