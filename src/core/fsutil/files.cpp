@@ -21,8 +21,8 @@ bool HasHash(std::string_view path, std::string_view sha256) {
   return hash && text::EqualFold(*hash, sha256);
 }
 
-Status AtomicWriteFile(std::string_view path, std::string_view bytes) {
-  auto pending = TRY(PendingFile::Create(path));
+Status AtomicWriteFile(std::string_view path, std::string_view bytes, std::string_view temporaryInfix) {
+  auto pending = TRY(PendingFile::Create(path, temporaryInfix));
   TRY(pending.Write(bytes));
   return pending.Publish();
 }

@@ -13,8 +13,9 @@
 // complete.
 namespace velqor::fsutil {
 
-// AtomicCreateFile fails as io::ErrExist where AtomicWriteFile would replace a file.
-Status AtomicWriteFile(std::string_view path, std::string_view bytes);
+// AtomicCreateFile fails as io::ErrExist where AtomicWriteFile would replace a file. The bytes are written beside the
+// file under a name with `temporaryInfix` (see PendingFile).
+Status AtomicWriteFile(std::string_view path, std::string_view bytes, std::string_view temporaryInfix = ".tmp-");
 Status AtomicCreateFile(std::string_view path, std::string_view bytes);
 
 // The destination comes first, and is replaced. A copy of a read-only file is read-only; a move may cross drives. A

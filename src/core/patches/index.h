@@ -50,7 +50,8 @@ struct Index {
 
   std::optional<std::string> VersionFor(std::string_view id, std::string_view path, std::string_view sha256) const;
 
-  Status Save(std::string_view path) const;
+  // Written beside the file under a name with `temporaryInfix` first (see fsutil::PendingFile).
+  Status Save(std::string_view path, std::string_view temporaryInfix = ".tmp-") const;
 
   bool operator==(const Index&) const = default;
 };

@@ -11,8 +11,8 @@ Result<Index> LoadIndex(std::string_view path) {
   return ParseIndex(*document);
 }
 
-Status Index::Save(std::string_view path) const {
-  return fsutil::WriteJSONAtomic(path, SchemaVersion == 0 ? Index{.Patches = Patches} : *this);
+Status Index::Save(std::string_view path, std::string_view temporaryInfix) const {
+  return fsutil::WriteJSONAtomic(path, SchemaVersion == 0 ? Index{.Patches = Patches} : *this, temporaryInfix);
 }
 
 }  // namespace velqor::patches

@@ -103,6 +103,10 @@ Result<File> File::OpenLocked(std::string_view path) {
   return native::Open(path, {GENERIC_READ | GENERIC_WRITE | DELETE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL});
 }
 
+Result<File> File::Hold(std::string_view path) {
+  return native::Open(path, {GENERIC_READ | GENERIC_WRITE | DELETE, 0, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE});
+}
+
 Result<File> File::CreateTemp(std::string_view dir, std::string_view prefix) {
   std::optional<File> file;
   TRY(native::WithFreeName(dir, prefix, [&](const std::string& path) -> Status {

@@ -58,6 +58,10 @@ class File final : public io::Reader {
   // while another handle has it open.
   static Result<File> OpenLocked(std::string_view path);
 
+  // A file that only this handle has open, made if need be. It goes when the handle is closed, also by the death of the
+  // process, so holding it is a lock that nobody can keep by accident. Fails as io::ErrInUse while it is held.
+  static Result<File> Hold(std::string_view path);
+
   // A new file in `dir`, named `prefix` and a random number. Removing it is up to the caller.
   static Result<File> CreateTemp(std::string_view dir, std::string_view prefix);
 

@@ -20,9 +20,9 @@ std::string recordPath(std::string_view dir) { return path::Join(dir, "backup.js
 std::string patchKey(std::string_view patchID) { return text::Lower(manifest::CanonicalPatchID(patchID)); }
 
 // Game files can be large, so the hash is taken in the same pass as the copy.
-Result<std::string> copyAndHash(std::string_view destination, files::File& source) {
+Result<std::string> copyAndHash(std::string_view destination, files::File& source, std::string_view temporaryInfix) {
   crypto::SHA256 hash;
-  TRY(fsutil::CopyFile(destination, source, [&](std::string_view piece) { hash.Update(piece); }));
+  TRY(fsutil::CopyFile(destination, source, [&](std::string_view piece) { hash.Update(piece); }, temporaryInfix));
   return encoding::EncodeHex(hash.Finish());
 }
 
@@ -46,7 +46,7 @@ Result<std::string> savedCopyPath(const StoredBackup& backup, std::string_view r
   return fsutil::SafeJoin(path::Join(backup.Dir, "files"), relPath);
 }
 
-Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath) {
+Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath, std::string_view temporaryInfix) {
   const std::string gamePath = TRY(fsutil::SafeJoin(backup.Record.GameDir, relPath));
   const auto info = TRY(ifExists(files::Stat(gamePath)), "inspect {}", relPath);
   if (!info) {
@@ -57,7 +57,7 @@ Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath) {
 
   files::File file = TRY(files::File::Open(gamePath), "hash {}", relPath);
   const std::string copyPath = TRY(savedCopyPath(backup, relPath));
-  const std::string hash = TRY(copyAndHash(copyPath, file), "back up {}", relPath);
+  const std::string hash = TRY(copyAndHash(copyPath, file, temporaryInfix), "back up {}", relPath);
   backup.Record.Files.push_back({.Path = relPath, .Existed = true, .SHA256 = hash, .Size = info->Size});
   return SavedFile{gamePath, copyPath};
 }
@@ -66,9 +66,9 @@ Result<StoredBackup> readBackup(std::string_view dir) {
   return StoredBackup{TRY(parseBackup(TRY(files::ReadAll(recordPath(dir))))), std::string(dir)};
 }
 
-Status markBackup(StoredBackup& backup, std::string_view status) {
+Status markBackup(StoredBackup& backup, std::string_view status, std::string_view temporaryInfix) {
   backup.Record.Status = status;
-  return fsutil::AtomicWriteFile(recordPath(backup.Dir), formatBackup(backup.Record));
+  return fsutil::AtomicWriteFile(recordPath(backup.Dir), formatBackup(backup.Record), temporaryInfix);
 }
 
 Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID) {

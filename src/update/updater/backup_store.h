@@ -17,14 +17,15 @@ std::string newBackupID(std::string_view patchID);
 
 Result<std::string> savedCopyPath(const StoredBackup& backup, std::string_view relPath);
 
-// Copies a file of the record's game folder into the backup, or notes that there is none.
-Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath);
+// Copies a file of the record's game folder into the backup, or notes that there is none. Like every file that an
+// operation writes on its way, the copy is made under a name with the operation's temporary infix.
+Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath, std::string_view temporaryInfix);
 
 // The record in a backup's folder, whatever its status.
 Result<StoredBackup> readBackup(std::string_view dir);
 
 // Writes the record with that status.
-Status markBackup(StoredBackup& backup, std::string_view status);
+Status markBackup(StoredBackup& backup, std::string_view status, std::string_view temporaryInfix);
 
 Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID);
 std::set<std::string> backupIDs(std::string_view backupsDir);

@@ -207,10 +207,10 @@ Result<PendingBackup> Installation::backUp(const StagedPackage& package, const P
 
   for (auto& [relPath, saved] : backup.Saved) {
     TRY(checkCancelled(context_));
-    saved = TRY(backUpFile(backup.Stored, relPath));
+    saved = TRY(backUpFile(backup.Stored, relPath, journal_.TemporaryInfix()));
   }
   TRY(files::MkdirAll(backup.Stored.Dir));
-  TRY(markBackup(backup.Stored, BackupPending), "write backup metadata");
+  TRY(markBackup(backup.Stored, BackupPending, journal_.TemporaryInfix()), "write backup metadata");
   return backup;
 }
 
@@ -240,7 +240,7 @@ Status Installation::apply(const StagedPackage& package, const Plan& plan, Pendi
 
 Status Installation::saveIndex(patches::Index& index) {
   TRY(undo_.WillChange(TRY(journal_.Keep(paths_.InstalledIndexFile))), "save installed patch index");
-  TRY(index.Save(paths_.InstalledIndexFile), "save installed patch index");
+  TRY(index.Save(paths_.InstalledIndexFile, journal_.TemporaryInfix()), "save installed patch index");
   return journal_.Finish();
 }
 
@@ -289,14 +289,14 @@ Status Installation::removeObsolete(const Plan& plan, const PendingBackup& backu
 
 Error Installation::revert(StoredBackup& backup, const Error& cause) {
   std::vector<Error> failures = undo_.Revert(describeUndoFailure);
-  const Status marked = markBackup(backup, BackupRolledBack);
+  const Status marked = markBackup(backup, BackupRolledBack, journal_.TemporaryInfix());
   if (!marked) failures.push_back(marked.error().Wrapped("save backup status"));
   return afterUndo(cause, "rollback failed", failures);
 }
 
 // The install stands even when this fails; it just cannot be rolled back.
 void Installation::commit(StoredBackup& backup) {
-  if (const Status marked = markBackup(backup, BackupCommitted); !marked) {
+  if (const Status marked = markBackup(backup, BackupCommitted, journal_.TemporaryInfix()); !marked) {
     warnings_.push_back("Installation succeeded but backup metadata could not be committed: " + marked.error().Text());
     log_.Warn("commit backup metadata: {}", marked.error());
   }

@@ -80,10 +80,10 @@ Status LoaderInstallation::Run(std::string_view archivePath) {
 // What the loader replaces may be another tool's only copy of a DLL of the same name, so it is kept for good.
 Status LoaderInstallation::commitLoader(std::span<const Target> targets, std::string_view stagingDir) {
   const std::string backupDir = path::Join(paths_.BackupsDir, newBackupID("loader"));
-  const Saved saved = TRY(backUp(targets, backupDir));
-  if (const Status applied = apply(targets, saved, stagingDir); !applied) {
-    return afterUndo(applied.error(), "loader rollback failed", undo_.Revert());
-  }
+  TRY(journal_.NoteBackup(backupDir));
+  auto saved = backUp(targets, backupDir);
+  const Status applied = saved ? apply(targets, *saved, stagingDir) : Status(saved.error());
+  if (!applied) return afterUndo(applied.error(), "loader rollback failed", undo_.Revert());
   return {};
 }
 
@@ -111,7 +111,7 @@ Result<SavedFile> LoaderInstallation::save(std::string_view name, std::string co
   const auto info = TRY(ifExists(files::Lstat(path)));
   if (!info) return SavedFile{path};
   if (!info->IsRegular()) return Errorf("loader target {} is not a regular file", name);
-  TRY(fsutil::CopyFile(copyPath, path));
+  TRY(fsutil::CopyFile(copyPath, path, journal_.TemporaryInfix()));
   return SavedFile{path, std::move(copyPath)};
 }
 

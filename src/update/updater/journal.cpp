@@ -1,5 +1,7 @@
 #include "update/updater/journal.h"
 
+#include <algorithm>
+
 #include "base/path/path.h"
 #include "core/fsutil/files.h"
 #include "platform/files/files.h"
@@ -8,30 +10,42 @@
 #include "update/updater/recovery.h"
 
 namespace velqor::updater {
+namespace {
+
+// One more than the journals that are there. For a game folder's journal no other is begun meanwhile, since that
+// takes the claim.
+uint32_t nextJournalNumber(std::string_view journalDir) {
+  uint32_t last = 0;
+  for (const files::DirEntry& entry : files::ReadDir(journalDir).value_or(std::vector<files::DirEntry>{})) {
+    last = std::max(last, journalNumber(entry.Name).value_or(0));
+  }
+  return last + 1;
+}
+
+}  // namespace
 
 Result<Journal> Journal::Begin(const config::Paths& paths, logging::Logger& log, const JournalHeader& header) {
-  if (!header.GameDir.empty()) {
-    for (const Recovery& recovery : RecoverJournals(paths, log, header.GameDir)) {
-      if (!recovery.Failures.empty()) return Error(recovery.Message());
-    }
-  }
+  std::optional<ChangeClaim> claim;
+  if (!header.GameDir.empty()) claim = TRY(ClaimChanges(paths, log, header.GameDir));
   TRY(files::MkdirAll(paths.JournalDir));
   std::string tag = fsutil::NewOperationID();
   if (!isJournalTag(tag)) {
     return Error("cannot name the work files of the operation: the system gives no random numbers");
   }
-  const std::string name = fmt::format("{}-{}{}", timeStampName(), tag, JournalSuffix);
-  Journal journal(TRY(files::File::CreateLocked(path::Join(paths.JournalDir, name))), std::move(tag));
+  const std::string name = journalName(nextJournalNumber(paths.JournalDir), timeStampName(), tag);
+  files::File file = TRY(files::File::CreateLocked(path::Join(paths.JournalDir, name)));
+  Journal journal(std::move(file), std::move(tag), std::move(claim));
   TRY(journal.append(beginLine(header, journal.Tag())));
   return journal;
 }
 
-Journal::Journal(files::File file, std::string tag)
-    : file_(std::move(file)), tag_(std::move(tag)), temporaryInfix_(temporaryInfix(tag_)) {}
+Journal::Journal(files::File file, std::string tag, std::optional<ChangeClaim> claim)
+    : claim_(std::move(claim)), file_(std::move(file)), tag_(std::move(tag)), temporaryInfix_(temporaryInfix(tag_)) {}
 
-// The copies go first: the journal alone says that they are needed.
+// The copies go first: the journal alone says that they are needed. One that has changes which it does not say are
+// done with stays for the next start, which takes them back.
 Journal::~Journal() {
-  if (!file_.NativeHandle() || keep_) return;
+  if (!file_.NativeHandle() || keep_ || (recorded_ && !settled_)) return;
   for (const std::string& copy : copies_) Ignore(files::Remove(copy));
   Ignore(file_.RemoveWhenClosed());
 }
@@ -41,7 +55,10 @@ Status Journal::append(std::string_view line) {
   return file_.Flush();
 }
 
-Status Journal::Record(const UndoAction& action) { return append(actionLine(action)); }
+Status Journal::Record(const UndoAction& action) {
+  recorded_ = true;
+  return append(actionLine(action));
+}
 
 Status Journal::NoteBackup(std::string_view dir) { return append(backupLine(dir)); }
 
@@ -50,12 +67,36 @@ Result<SavedFile> Journal::Keep(std::string_view path) {
   const std::string copy =
       path::Join(path::Dir(file_.Path()), fmt::format("{}-{}-{}", tag_, copies_.size(), path::Base(path)));
   copies_.push_back(copy);
-  TRY(fsutil::CopyFile(copy, path));
+  TRY(fsutil::CopyFile(copy, path, temporaryInfix_));
   return SavedFile{std::string(path), copy};
 }
 
-Status Journal::Finish() { return append(finishedLine()); }
+Status Journal::Finish() {
+  finishing_ = true;
+  TRY(append(finishedLine()));
+  settled_ = true;
+  return {};
+}
 
-void Journal::Settle() { Ignore(append(revertedLine())); }
+Status Journal::Undoing() {
+  if (!finishing_) return {};
+  const Status noted = append(undoingLine());
+  if (!noted) {
+    keep_ = true;
+    return noted.error().Wrapped("the journal cannot record that the change is undone");
+  }
+  finishing_ = settled_ = false;
+  return {};
+}
+
+Status Journal::Settle() {
+  const Status noted = append(revertedLine());
+  if (!noted) {
+    keep_ = true;
+    return noted.error().Wrapped("the journal cannot record that the change was undone");
+  }
+  settled_ = true;
+  return {};
+}
 
 }  // namespace velqor::updater

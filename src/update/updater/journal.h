@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/config/paths.h"
 #include "core/logging/logger.h"
 #include "platform/files/file.h"
+#include "update/updater/change_claim.h"
 #include "update/updater/journal_lines.h"
 #include "update/updater/undo.h"
 
@@ -18,7 +20,8 @@ namespace velqor::updater {
 
 class Journal {
  public:
-  // Takes back what dead operations on the same game folder left first, and fails when that does not work out.
+  // An operation on a game folder first takes the claim to change it, and with it takes back what dead operations
+  // left; it fails when that does not settle the folder.
   static Result<Journal> Begin(const config::Paths& paths, logging::Logger& log, const JournalHeader& header);
 
   Journal(Journal&& other) noexcept = default;
@@ -30,7 +33,7 @@ class Journal {
 
   Status Record(const UndoAction& action);
 
-  // The patch backup that an install makes, or that a rollback uses.
+  // The patch backup that an install makes, or that a rollback uses, or the folder of the loader's copies.
   Status NoteBackup(std::string_view dir);
 
   // Copies a file of the launcher's own, such as the index, so that it can be put back.
@@ -39,20 +42,29 @@ class Journal {
   // The operation's last change was made: it stands, and is not undone any more.
   Status Finish();
 
-  // Every change was undone.
-  void Settle();
+  // The changes are about to be undone. When the journal may say "finished", that is taken back first: a journal that
+  // cannot say so any more fails here, and then stays, so that the next start finishes what it says.
+  Status Undoing();
+
+  // Every change was undone. When the journal cannot say so, it stays, and the next start undoes them again.
+  Status Settle();
 
   // Not every change could be undone, so the journal stays when the operation ends, for the next start to try again.
   void KeepForRecovery() { keep_ = true; }
 
  private:
-  Journal(files::File file, std::string tag);
+  Journal(files::File file, std::string tag, std::optional<ChangeClaim> claim);
   Status append(std::string_view line);
 
+  // Released last, once the journal is gone.
+  std::optional<ChangeClaim> claim_;
   files::File file_;
   std::string tag_;
   std::string temporaryInfix_;
   std::vector<std::string> copies_;
+  bool recorded_ = false;
+  bool finishing_ = false;  // "finished" may be on the disk
+  bool settled_ = false;    // the journal says that it is done with, one way or the other
   bool keep_ = false;
 };
 

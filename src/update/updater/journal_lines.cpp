@@ -32,11 +32,13 @@ constexpr auto JSONMembers(json::For<JournalLine>) {
 namespace {
 
 constexpr size_t TagDigits = 16;
+constexpr size_t NumberDigits = 8;
 
 // Line kinds beside those of the undo actions.
 constexpr std::string_view BeginKind = "begin";
 constexpr std::string_view BackupKind = "backup";
 constexpr std::string_view FinishedKind = "finished";
+constexpr std::string_view UndoingKind = "undoing";
 constexpr std::string_view RevertedKind = "reverted";
 
 constexpr std::pair<UndoAction::Kind, std::string_view> UndoKinds[] = {
@@ -63,6 +65,17 @@ bool isJournalTag(std::string_view tag) {
 
 std::string temporaryInfix(std::string_view tag) { return fmt::format(".tmp-{}-", tag); }
 
+std::string journalName(uint32_t number, std::string_view timeStamp, std::string_view tag) {
+  return fmt::format("{:0{}}-{}-{}{}", number, NumberDigits, timeStamp, tag, JournalSuffix);
+}
+
+std::optional<uint32_t> journalNumber(std::string_view name) {
+  if (!name.ends_with(JournalSuffix) || name.size() <= NumberDigits || name[NumberDigits] != '-') return std::nullopt;
+  const std::string_view digits = name.substr(0, NumberDigits);
+  if (!std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  return static_cast<uint32_t>(std::stoul(std::string(digits)));
+}
+
 std::string beginLine(const JournalHeader& header, std::string_view tag) {
   return written({.Kind = std::string(BeginKind),
                   .Operation = header.Operation,
@@ -83,22 +96,28 @@ std::string backupLine(std::string_view dir) {
 
 std::string finishedLine() { return written({.Kind = std::string(FinishedKind)}); }
 
+std::string undoingLine() { return written({.Kind = std::string(UndoingKind)}); }
+
 std::string revertedLine() { return written({.Kind = std::string(RevertedKind)}); }
 
+// A line that was cut short is passed over: what it stood for was not done, and a recovery may have written on after
+// it.
 std::optional<JournalAccount> readJournal(std::string_view text) {
   std::optional<JournalAccount> account;
   for (const auto piece : std::views::split(text, '\n')) {
     const auto line = json::Unmarshal<JournalLine>(std::string_view(piece.begin(), piece.end()));
-    if (!line) break;
     if (!account) {
-      if (line->Kind != BeginKind) break;
+      if (!line || line->Kind != BeginKind) break;
       account = JournalAccount{{line->Operation, line->Subject, line->GameDir}, line->Tag};
+    } else if (!line) {
+      continue;
     } else if (const auto action = actionOf(*line)) {
       account->Actions.push_back(*action);
     } else if (line->Kind == BackupKind) {
       account->BackupDir = line->Path;
+    } else if (line->Kind == FinishedKind || line->Kind == UndoingKind) {
+      account->Finished = line->Kind == FinishedKind;
     } else {
-      account->Finished |= line->Kind == FinishedKind;
       account->Reverted |= line->Kind == RevertedKind;
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@
 
 // A journal is a file of JSON objects, one a line. The first names the operation; each further one is written and
 // flushed before what it describes is done, so a line that a power cut left unfinished stands for nothing that
-// happened.
+// happened. The last word counts: an operation that undoes itself after it said "finished" first says "undoing".
 namespace velqor::updater {
 
 inline constexpr std::string_view JournalSuffix = ".journal";
@@ -32,9 +33,9 @@ struct JournalAccount {
   JournalHeader Header;
   std::string Tag;
   std::vector<UndoAction> Actions = {};
-  std::string BackupDir = {};
-  bool Finished = false;  // the operation's last change was made
-  bool Reverted = false;  // every change was undone
+  std::string BackupDir = {};  // the backup that the operation writes, or a rollback uses
+  bool Finished = false;       // the operation's last change was made, and stands
+  bool Reverted = false;       // every change was undone: what is left is only to clear its work away
 };
 
 // A tag is random digits that no other name holds by chance, so that whatever has one in its name is the operation's.
@@ -43,10 +44,16 @@ bool isJournalTag(std::string_view tag);
 // Names a copy on its way into a folder.
 std::string temporaryInfix(std::string_view tag);
 
+// Journals are named in the order in which they begin, whatever the clock says: "<number>-<time>-<tag>.journal".
+std::string journalName(uint32_t number, std::string_view timeStamp, std::string_view tag);
+// The number of a journal's name, or none for a name that is not a journal's.
+std::optional<uint32_t> journalNumber(std::string_view name);
+
 std::string beginLine(const JournalHeader& header, std::string_view tag);
 std::string actionLine(const UndoAction& action);
 std::string backupLine(std::string_view dir);
 std::string finishedLine();
+std::string undoingLine();
 std::string revertedLine();
 
 // None when not even the first line was written: then nothing was changed.

@@ -1,5 +1,6 @@
 #include "update/updater/recovery.h"
 
+#include <algorithm>
 #include <optional>
 #include <ranges>
 #include <set>
@@ -14,11 +15,6 @@
 namespace velqor::updater {
 namespace {
 
-Status setBackupStatus(std::string_view dir, std::string_view from, std::string_view to) {
-  StoredBackup backup = TRY(readBackup(dir));
-  return backup.Record.Status == from ? markBackup(backup, to) : Status{};
-}
-
 std::string describeFailure(const UndoAction& action, const Error& failure) {
   switch (action.Type) {
     case UndoAction::Kind::Restore:
@@ -29,12 +25,17 @@ std::string describeFailure(const UndoAction& action, const Error& failure) {
   }
 }
 
-// Removes whatever has `mark` in its name.
-Status removeMarked(std::string_view dir, std::string_view mark) {
+// Removes whatever has `mark` in its name, in `dir` and, when `below`, in the folders below it.
+Status removeMarked(std::string_view dir, std::string_view mark, bool below = false) {
   Status status;
   for (const files::DirEntry& entry : files::ReadDir(dir).value_or(std::vector<files::DirEntry>{})) {
-    if (!entry.Name.contains(mark)) continue;
-    const Status removed = files::RemoveAll(path::Join(dir, entry.Name));
+    const std::string path = path::Join(dir, entry.Name);
+    Status removed;
+    if (entry.Name.contains(mark)) {
+      removed = files::RemoveAll(path);
+    } else if (below && entry.IsDir()) {
+      removed = removeMarked(path, mark, below);
+    }
     if (status && !removed) status = removed;
   }
   return status;
@@ -42,69 +43,101 @@ Status removeMarked(std::string_view dir, std::string_view mark) {
 
 class Recoverer {
  public:
-  Recoverer(const config::Paths& paths, logging::Logger& log, JournalAccount account)
-      : paths_(paths), log_(log), account_(std::move(account)), recovery_{account_.Header} {}
+  Recoverer(const config::Paths& paths, JournalAccount account, files::File& journal, bool cutShort)
+      : paths_(paths),
+        account_(std::move(account)),
+        infix_(temporaryInfix(account_.Tag)),
+        journal_(journal),
+        cutShort_(cutShort),
+        recovery_{account_.Header} {}
 
   Recovery Run() {
     if (account_.Finished) {
       finishForwards();
     } else {
-      if (!account_.Reverted) undo();
-      if (account_.Header.Operation == InstallOperation && !account_.BackupDir.empty()) abandonBackup();
+      recovery_.Undone = true;
+      if (!account_.Reverted && !undo()) return std::move(recovery_);
+      if (account_.Header.Operation == InstallOperation) abandonBackup();
     }
-    if (recovery_.Failures.empty()) clearWork();
+    clearWork();
+    if (recovery_.Uncleared.empty()) removeJournal();
     return std::move(recovery_);
   }
 
  private:
-  void fail(Error error) { recovery_.Failures.push_back(std::move(error)); }
+  void leave(Error error) { recovery_.Uncleared.push_back(std::move(error)); }
+
+  Status setBackupStatus(std::string_view from, std::string_view to) const {
+    StoredBackup backup = TRY(readBackup(account_.BackupDir));
+    return backup.Record.Status == from ? markBackup(backup, to, infix_) : Status{};
+  }
 
   // What remains is to say so in the backup's record.
   void finishForwards() {
-    if (account_.BackupDir.empty()) return;
-    const bool install = account_.Header.Operation == InstallOperation;
-    const Status marked = install ? setBackupStatus(account_.BackupDir, BackupPending, BackupCommitted)
-                                  : setBackupStatus(account_.BackupDir, BackupCommitted, BackupRolledBack);
-    if (!marked) log_.Warn("recovery: mark backup {}: {}", account_.BackupDir, marked.error());
+    Status marked;
+    if (account_.Header.Operation == InstallOperation) marked = setBackupStatus(BackupPending, BackupCommitted);
+    if (account_.Header.Operation == RollbackOperation) marked = setBackupStatus(BackupCommitted, BackupRolledBack);
+    if (!marked) leave(marked.error().Wrapped("mark backup " + account_.BackupDir));
   }
 
-  void undo() {
-    recovery_.Undone = true;
-    const std::string infix = temporaryInfix(account_.Tag);
+  // Then the journal says so, before any of the copies that it points to can go.
+  bool undo() {
     for (const UndoAction& action : std::views::reverse(account_.Actions)) {
-      const auto done = UndoLog::Undo(action, infix);
+      const auto done = UndoLog::Undo(action, infix_);
       if (!done) {
-        fail(Error(describeFailure(action, done.error())));
+        recovery_.Failures.push_back(Error(describeFailure(action, done.error())));
       } else if (!done->empty()) {
         recovery_.Done.push_back(*done);
       }
     }
+    if (!recovery_.Failures.empty()) return false;
+
+    // A line that was cut short ends first, so that this one can be read.
+    const std::string line = (cutShort_ ? "\n" : "") + revertedLine();
+    Status noted = journal_.Write(line);
+    if (noted) noted = journal_.Flush();
+    if (!noted) recovery_.Failures.push_back(noted.error().Wrapped("the journal cannot record that all was undone"));
+    return noted.has_value();
   }
 
   // A backup without its record holds only copies of files that were never changed.
   void abandonBackup() {
-    const Status marked = setBackupStatus(account_.BackupDir, BackupPending, BackupRolledBack);
+    if (account_.BackupDir.empty()) return;
+    const Status marked = setBackupStatus(BackupPending, BackupRolledBack);
     if (marked.Is(io::ErrNotExist)) {
-      if (const Status removed = files::RemoveAll(account_.BackupDir); !removed) fail(removed.error());
+      if (const Status removed = files::RemoveAll(account_.BackupDir); !removed && !removed.Is(io::ErrNotExist)) {
+        leave(removed.error());
+      }
     } else if (!marked) {
-      fail(marked.error().Wrapped("save backup status"));
+      leave(marked.error().Wrapped("save backup status"));
     }
   }
 
   // The work folders and partial downloads, and the copies that were on their way into a folder.
   void clearWork() {
     if (!isJournalTag(account_.Tag)) return;
-    std::set<std::string> folders;
+    std::set<std::string> folders{paths_.CacheDir, paths_.JournalDir};
     for (const UndoAction& action : account_.Actions) folders.insert(path::Dir(action.Path));
-    for (const std::string& folder : folders) {
-      if (const Status removed = removeMarked(folder, temporaryInfix(account_.Tag)); !removed) fail(removed.error());
-    }
-    if (const Status removed = removeMarked(paths_.DownloadsDir, account_.Tag); !removed) fail(removed.error());
+    for (const std::string& folder : folders) keep(removeMarked(folder, infix_));
+    if (!account_.BackupDir.empty()) keep(removeMarked(account_.BackupDir, infix_, /*below=*/true));
+    keep(removeMarked(paths_.DownloadsDir, account_.Tag));
+  }
+
+  // The copies go first, and the journal with its own handle, so that no other launcher can take it in between.
+  void removeJournal() {
+    if (isJournalTag(account_.Tag)) keep(removeMarked(paths_.JournalDir, account_.Tag + "-"));
+    if (recovery_.Uncleared.empty()) keep(journal_.RemoveWhenClosed());
+  }
+
+  void keep(const Status& removed) {
+    if (!removed) leave(removed.error());
   }
 
   const config::Paths& paths_;
-  logging::Logger& log_;
   JournalAccount account_;
+  std::string infix_;
+  files::File& journal_;
+  bool cutShort_;
   Recovery recovery_;
 };
 
@@ -114,10 +147,10 @@ void logRecovery(logging::Logger& log, const Recovery& recovery) {
   log.Info("recovery: {} the interrupted {} {} in {}", direction, header.Operation, header.Subject, header.GameDir);
   for (const std::string& done : recovery.Done) log.Info("recovery: {}", done);
   for (const Error& failure : recovery.Failures) log.Error("recovery: {}", failure);
+  for (const Error& left : recovery.Uncleared) log.Warn("recovery: left for the next start: {}", left);
 }
 
-std::optional<Recovery> recover(const config::Paths& paths, logging::Logger& log, const std::string& journalPath,
-                                std::string_view gameDir) {
+std::optional<Recovery> recover(const config::Paths& paths, logging::Logger& log, const std::string& journalPath) {
   auto file = files::File::OpenLocked(journalPath);
   if (!file) {
     if (!file.Is(io::ErrInUse) && !file.Is(io::ErrNotExist)) log.Warn("recovery: {}", file.error());
@@ -130,16 +163,19 @@ std::optional<Recovery> recover(const config::Paths& paths, logging::Logger& log
     return std::nullopt;
   }
   const std::optional<JournalAccount> account = readJournal(*text);
-  if (account && !gameDir.empty() && !samePath(account->Header.GameDir, gameDir)) return std::nullopt;
-
-  std::optional<Recovery> recovery;
-  if (account) {
-    recovery = Recoverer(paths, log, *account).Run();
-    logRecovery(log, *recovery);
-    if (!recovery->Failures.empty()) return recovery;
-    if (isJournalTag(account->Tag)) Ignore(removeMarked(paths.JournalDir, account->Tag + "-"));
+  if (!account) {
+    // Not even its first line was written, so nothing was changed.
+    if (const Status removed = file->RemoveWhenClosed(); !removed) log.Warn("recovery: {}", removed.error());
+    return std::nullopt;
   }
-  if (const Status removed = file->RemoveWhenClosed(); !removed) log.Warn("recovery: {}", removed.error());
+  const std::string& gameDir = account->Header.GameDir;
+  if (!gameDir.empty() && !fsutil::IsDir(gameDir)) {
+    log.Warn("recovery: the game folder {} is not there; the interrupted {} {} is finished once it is back", gameDir,
+             account->Header.Operation, account->Header.Subject);
+    return std::nullopt;
+  }
+  Recovery recovery = Recoverer(paths, *account, *file, !text->empty() && !text->ends_with('\n')).Run();
+  logRecovery(log, recovery);
   return recovery;
 }
 
@@ -151,7 +187,7 @@ std::string Recovery::Message() const {
   if (Operation.Operation == InstallOperation) doing = fmt::format("installing {}", name);
   if (Operation.Operation == RollbackOperation) doing = fmt::format("rolling back {}", name);
   if (Operation.Operation == LoaderInstallOperation) doing = "installing the Velqor loader";
-  if (doing.empty() || !Undone) return "";
+  if (doing.empty() || (!Undone && Failures.empty())) return "";
 
   if (!Failures.empty()) {
     std::vector<std::string> texts;
@@ -170,19 +206,29 @@ std::string Recovery::Message() const {
   return fmt::format("The launcher stopped while {}; the previous loader files were put back.", doing);
 }
 
-std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, std::string_view gameDir) {
-  std::vector<std::string> journals;
+std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, const ChangeClaim&) {
+  std::vector<std::pair<uint32_t, std::string>> journals;
   for (const files::DirEntry& entry : files::ReadDir(paths.JournalDir).value_or(std::vector<files::DirEntry>{})) {
-    if (!entry.IsDir() && entry.Name.ends_with(JournalSuffix)) journals.push_back(entry.Name);
+    if (!entry.IsDir() && entry.Name.ends_with(JournalSuffix)) {
+      journals.emplace_back(journalNumber(entry.Name).value_or(0), entry.Name);
+    }
   }
-  // The newest first, since a later operation may have changed what an earlier one had left.
+  std::ranges::sort(journals, std::greater{});
   std::vector<Recovery> recoveries;
-  for (const std::string& name : std::views::reverse(journals)) {
-    if (auto recovery = recover(paths, log, path::Join(paths.JournalDir, name), gameDir)) {
+  for (const auto& [number, name] : journals) {
+    if (auto recovery = recover(paths, log, path::Join(paths.JournalDir, name))) {
       recoveries.push_back(*std::move(recovery));
     }
   }
   return recoveries;
+}
+
+Result<ChangeClaim> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir) {
+  ChangeClaim claim = TRY(ChangeClaim::Take(paths));
+  for (const Recovery& recovery : RecoverJournals(paths, log, claim)) {
+    if (!recovery.Settled() && samePath(recovery.Operation.GameDir, gameDir)) return Error(recovery.Message());
+  }
+  return claim;
 }
 
 }  // namespace velqor::updater

@@ -7,10 +7,13 @@
 #include "base/errors/result.h"
 #include "core/config/paths.h"
 #include "core/logging/logger.h"
+#include "update/updater/change_claim.h"
 #include "update/updater/journal_lines.h"
 
 // A journal that another process can open belongs to a launcher that died. Its operation is finished backwards, from
-// its last record to its first, unless it had made its last change; then only what comes after is done.
+// its last record to its first, unless it had made its last change; then only what comes after is done. The recovery
+// can die too: nothing that the journal points to goes before it says on the disk that the undo is complete, and a
+// journal that says so is only cleared away.
 namespace velqor::updater {
 
 // What became of an operation that had died.
@@ -18,13 +21,22 @@ struct Recovery {
   JournalHeader Operation;
   bool Undone = false;            // false when its last change had been made, and it was finished forwards
   std::vector<std::string> Done;  // what was put back, for the log
-  std::vector<Error> Failures;    // what could not be put back; the journal stays for the next try
+  std::vector<Error> Failures;    // what could not be put back: the game folder is unsettled until the next try
+  std::vector<Error> Uncleared;   // work files that could not be removed yet; the next start tries again
+
+  bool Settled() const { return Failures.empty(); }
 
   // A sentence for the player; empty when there is nothing to tell.
   std::string Message() const;
 };
 
-// Finishes the operations whose process died, of one game folder or of all. Operations that still run are left alone.
-std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, std::string_view gameDir = {});
+// Finishes the operations whose process died, the newest first, since a later operation may have changed what an
+// earlier one had left. Operations that still run are left alone, and so are those whose game folder is not there: a
+// drive may come back. Only the holder of the claim does this, so that no two launchers recover at once.
+std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, const ChangeClaim& claim);
+
+// Takes the claim to change game folders, and with it takes back what dead operations left. Fails when `gameDir` stays
+// unsettled.
+Result<ChangeClaim> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir);
 
 }  // namespace velqor::updater

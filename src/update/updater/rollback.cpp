@@ -142,7 +142,7 @@ Status Restoration::apply(std::span<const Step> steps, patches::Index& index) {
     index.Remove(request_.PatchID);
   }
   TRY(undo_.WillChange(TRY(journal_.Keep(paths_.InstalledIndexFile))), "restore installed index");
-  TRY(index.Save(paths_.InstalledIndexFile), "restore installed index");
+  TRY(index.Save(paths_.InstalledIndexFile, journal_.TemporaryInfix()), "restore installed index");
   return journal_.Finish();
 }
 
@@ -163,7 +163,7 @@ Status Restoration::remove(const Step& step) {
 }
 
 void Restoration::finish() {
-  const Status marked = markBackup(backup_, BackupRolledBack);
+  const Status marked = markBackup(backup_, BackupRolledBack, journal_.TemporaryInfix());
   if (!marked) log_.Warn("mark backup rolled back: {}", marked.error());
   log_.Info("rolled back patch {} using backup {}", request_.PatchID, backup_.Record.ID);
   report(request_.Progress, Stage::Done, 1, 1, "Rollback complete");

@@ -41,7 +41,18 @@ Result<std::optional<FetchedCatalog>> Service::LoadCache(std::string_view addres
 
 void Service::MigrateLegacyCaches() const { migrateLegacyCaches(paths_, *log_); }
 
-std::vector<Recovery> Service::Recover() const { return RecoverJournals(paths_, *log_); }
+std::vector<Recovery> Service::Recover() const {
+  const auto claim = ChangeClaim::Take(paths_);
+  if (!claim) {
+    log_->Warn("recovery: {}", claim.error());
+    return {};
+  }
+  return RecoverJournals(paths_, *log_, *claim);
+}
+
+Result<ChangeClaim> Service::ClaimChanges(std::string_view gameDir) const {
+  return updater::ClaimChanges(paths_, *log_, gameDir);
+}
 
 Result<std::string> Service::ReadCatalogINI(const cancel::Context& context, const manifest::Patch& entry,
                                             const CatalogSource& source, std::string_view iniPath,

@@ -28,9 +28,9 @@ struct PackageDownload;
 
 // The launcher's one way to the catalog service, and to changing a game folder with what comes from there.
 //
-// Every operation blocks its caller. Any thread may use the service, but the caller sees to it that only one install,
-// loader install or rollback runs at a time. When one of those fails, the game folder and the index of installed
-// patches are as before, unless the error tests as ErrUndoFailed.
+// Every operation blocks its caller. Any thread may use the service. An install, a loader install or a rollback fails
+// as ErrChangesClaimed while another one runs on the same data folder, in this process or another. When one of those
+// fails, the game folder and the index of installed patches are as before, unless the error tests as ErrUndoFailed.
 class Service {
  public:
   // Without a log nothing is logged; an empty version stands for that of this build.
@@ -55,7 +55,13 @@ class Service {
 
   // Finishes the operations that a launcher which died had under way: backwards, unless their last change was made.
   // What could not be put back is tried again by the next call, and each change to that game folder fails until then.
+  // While another launcher changes a game folder, this leaves all to it, and finds nothing.
   std::vector<Recovery> Recover() const;
+
+  // The claim to change a game folder, for a change that the service does not make itself, such as renaming a module.
+  // Fails as ErrChangesClaimed while another launcher on the same data folder changes one, and when what a launcher
+  // that died left in that folder cannot be taken back.
+  Result<ChangeClaim> ClaimChanges(std::string_view gameDir) const;
 
   // Undoes the patch's last install.
   Result<RollbackResult> Rollback(const cancel::Context& context, const RollbackRequest& request) const;

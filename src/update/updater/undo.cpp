@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "base/path/path.h"
+#include "base/text/text.h"
 #include "core/fsutil/files.h"
 #include "core/fsutil/hash.h"
 #include "update/updater/disk.h"
@@ -29,10 +30,14 @@ Status restore(std::string_view path, std::string_view copy, std::string_view in
   return unblocked ? fsutil::CopyFile(path, copy, infix) : copied;
 }
 
-// A file that has other bytes is not the one that the operation made.
+// A file that has other bytes is not the one that the operation made. One that cannot be read may well be, and so the
+// undo fails rather than leave it.
 Result<bool> removeMade(const UndoAction& action) {
   if (!TRY(ifExists(files::Lstat(action.Path)))) return false;
-  if (!action.SHA256.empty() && !fsutil::HasHash(action.Path, action.SHA256)) return false;
+  if (!action.SHA256.empty()) {
+    const std::string hash = TRY(fsutil::HashFile(action.Path), "cannot tell whether {} is ours", action.Path);
+    if (!text::EqualFold(hash, action.SHA256)) return false;
+  }
   TRY(removeIfExists(action.Path));
   return true;
 }
@@ -98,12 +103,20 @@ Result<std::string> UndoLog::Undo(const UndoAction& action, std::string_view tem
 }
 
 std::vector<Error> UndoLog::Revert(Wording wording) const {
+  if (journal_) {
+    if (const Status noted = journal_->Undoing(); !noted) return {noted.error()};
+  }
   std::vector<Error> failures;
   for (const UndoAction& action : std::views::reverse(actions_)) {
     const auto undone = Undo(action, TemporaryInfix());
     if (!undone) failures.push_back(wording ? wording(action, undone.error()) : undone.error());
   }
-  if (journal_) failures.empty() ? journal_->Settle() : journal_->KeepForRecovery();
+  if (!journal_) return failures;
+  if (!failures.empty()) {
+    journal_->KeepForRecovery();
+  } else if (const Status settled = journal_->Settle(); !settled) {
+    failures.push_back(settled.error());
+  }
   return failures;
 }
 

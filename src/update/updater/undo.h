@@ -63,7 +63,10 @@ class UndoLog {
   // process that died can be told from the player's files.
   std::string_view TemporaryInfix() const;
 
-  // Undoes all changes from the last to the first, also after one has failed, and gives the failures.
+  // Undoes all changes from the last to the first, also after one has failed, and gives the failures. With a journal,
+  // it undoes nothing when the journal cannot first take back that the operation finished, and it counts as a failure
+  // when the journal cannot say at the end that all was undone: either way, the next start finishes what the journal
+  // says.
   std::vector<Error> Revert(Wording wording = nullptr) const;
 
   // Whether Revert would do nothing.
