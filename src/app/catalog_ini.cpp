@@ -4,6 +4,7 @@
 
 #include "base/path/path.h"
 #include "core/fsutil/files.h"
+#include "core/fsutil/hash.h"
 #include "core/fsutil/paths.h"
 #include "platform/files/files.h"
 
@@ -30,23 +31,43 @@ Result<std::string> destination(const CatalogINI& ini) {
   return target;
 }
 
-Result<std::string> createINI(const std::string& target, std::string_view text) {
-  const Status created = fsutil::AtomicCreateFile(target, text);
+// As every change to the game folder, it is recorded first: if the launcher stops halfway, the next start puts the
+// file back as it was, and takes away the copy that was on its way.
+Status journaled(updater::Journal& journal, const std::function<Status(updater::UndoLog&)>& change) {
+  updater::UndoLog undo(&journal);
+  Status changed = change(undo);
+  if (changed) changed = journal.Finish();
+  if (!changed) return updater::afterUndo(changed.error(), "undo failed", undo.Revert());
+  return {};
+}
+
+Result<std::string> createINI(const std::string& target, std::string_view text, updater::Journal& journal) {
+  const Status created = journaled(journal, [&](updater::UndoLog& undo) -> Status {
+    TRY(undo.MakeFolders(path::Dir(target)));
+    TRY(undo.WillCreate(target, fsutil::HashBytes(text)));
+    return fsutil::AtomicCreateFile(target, text, undo.TemporaryInfix());
+  });
   if (created.Is(io::ErrExist)) return ErrInstalledINIExists;
   TRY(created);
   return "";
 }
 
 // Windows replaces no file that is read-only, as those copied from a game's disc are.
-Result<std::string> replaceINI(const std::string& target, const files::Info& installed, std::string_view text) {
+Result<std::string> replaceINI(const std::string& target, const files::Info& installed, std::string_view text,
+                               updater::Journal& journal) {
   const std::string copy = target + ".bkp";
   Ignore(files::SetReadOnly(copy, false));
-  TRY(fsutil::CopyFile(copy, target), "back up installed INI");
+  TRY(fsutil::CopyFile(copy, target, journal.TemporaryInfix()), "back up installed INI");
 
-  if (installed.ReadOnly) Ignore(files::SetReadOnly(target, false));
-  const Status replaced = fsutil::AtomicWriteFile(target, text);
-  if (installed.ReadOnly) Ignore(files::SetReadOnly(target, true));
-  TRY(replaced, "replace installed INI");
+  TRY(journaled(journal,
+                [&](updater::UndoLog& undo) -> Status {
+                  TRY(undo.WillChange({target, copy}));
+                  if (installed.ReadOnly) Ignore(files::SetReadOnly(target, false));
+                  const Status replaced = fsutil::AtomicWriteFile(target, text, undo.TemporaryInfix());
+                  if (installed.ReadOnly) Ignore(files::SetReadOnly(target, true));
+                  return replaced;
+                }),
+      "replace installed INI");
   return copy;
 }
 
@@ -61,13 +82,13 @@ Result<std::string> CatalogINI::ReadInstalled() const {
   return bytes;
 }
 
-Result<std::string> CatalogINI::Install(bool replace) const {
+Result<std::string> CatalogINI::Install(bool replace, updater::Journal& journal) const {
   const std::string target = TRY(destination(*this));
   const auto installed = files::Lstat(target);
-  if (installed.Is(io::ErrNotExist)) return createINI(target, Catalog);
+  if (installed.Is(io::ErrNotExist)) return createINI(target, Catalog, journal);
   if (!TRY(installed).IsRegular()) return ErrNotRegular;
   if (!replace) return ErrInstalledINIExists;
-  return replaceINI(target, *installed, Catalog);
+  return replaceINI(target, *installed, Catalog, journal);
 }
 
 void PendingINI::Deliver(INIResult result) const { *slot_->Write() = std::move(result); }

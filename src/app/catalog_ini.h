@@ -7,6 +7,7 @@
 
 #include "base/errors/result.h"
 #include "platform/locks/guarded.h"
+#include "update/updater/journal.h"
 
 namespace velqor::app {
 
@@ -25,8 +26,8 @@ struct CatalogINI {
   // The installed file's bytes; io::ErrNotExist when there is none.
   Result<std::string> ReadInstalled() const;
 
-  // Only writes the file: see App::InstallCatalogINI.
-  Result<std::string> Install(bool replace) const;
+  // Only writes the file, through the journal of the change: see App::InstallCatalogINI.
+  Result<std::string> Install(bool replace, updater::Journal& journal) const;
 };
 
 using INIResult = Result<CatalogINI>;

@@ -105,7 +105,9 @@ Result<std::string> App::InstallCatalogINI(const CatalogINI& ini, bool replace) 
   TRY(state->CheckGameDirSettled());
   TRY(patches::CheckGameStopped(ProbeFor(state->Game)));
 
-  std::string copy = TRY(ini.Install(replace));
+  const updater::JournalHeader change{std::string(updater::INIOperation), ini.RelPath, ini.GameDir};
+  updater::Journal journal = TRY(runtime_->Updater.BeginChange(change));
+  std::string copy = TRY(ini.Install(replace, journal));
   if (text::EqualFold(ini.RelPath, LoaderININame(state->Config))) followLoaderINI(*runtime_, *state);
   return copy;
 }

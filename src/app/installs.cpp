@@ -49,7 +49,8 @@ Result<InstallPlan> planInstall(const State& state, std::string_view id) {
                      {.Label = "Installing " + entry->Name,
                       .Cancelled = "Installation cancelled; previous files were restored.",
                       .Failed = "Installation failed",
-                      .LogName = "install " + entry->ID},
+                      .LogName = "install " + entry->ID,
+                      .GameDir = state.Game.Dir},
                      {.Manifest = state.Catalog.Manifest,
                       .Entry = *entry,
                       .GameDir = state.Game.Dir,
@@ -75,7 +76,8 @@ Result<RollbackPlan> planRollback(const State& state, const std::string& id) {
                       {.Label = "Rolling back " + row->Name,
                        .Cancelled = "Rollback cancelled.",
                        .Failed = "Rollback failed",
-                       .LogName = "rollback " + id},
+                       .LogName = "rollback " + id,
+                       .GameDir = state.Game.Dir},
                       {.GameDir = state.Game.Dir, .PatchDir = state.Game.PatchDir, .PatchID = id}};
 }
 
@@ -95,7 +97,8 @@ Result<LoaderPlan> planLoaderInstall(const State& state) {
                     {.Label = "Installing Velqor loader",
                      .Cancelled = "Loader installation cancelled.",
                      .Failed = "Loader installation failed",
-                     .LogName = "install loader"},
+                     .LogName = "install loader",
+                     .GameDir = state.Game.Dir},
                     {.Entry = *release,
                      .GameDir = state.Game.Dir,
                      .PreviousDLL = state.Game.LoaderDLL,
@@ -128,9 +131,12 @@ Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, co
   };
 }
 
+// Another launcher that changes a game folder is refused at once, though the task takes the claim for itself only
+// later.
 template <class Request>
 Status start(Runtime& runtime, Plan<Request> plan) {
   TRY(RequireGameStopped(runtime, plan.Game));
+  TRY(runtime.Updater.ClaimChanges(plan.Game.Dir));
   plan.Order.GameRunning = ProbeFor(plan.Game);
   plan.Order.Progress = TaskProgress(runtime);
   return StartChange(runtime, *runtime.State.Write(), plan.Change,

@@ -40,10 +40,16 @@ Conclusion say(MessageKind kind, std::string message) {
   return [kind, message = std::move(message)](State& state) { state.Say(kind, message); };
 }
 
+// Changes that could not be undone stay in the journal for the next start, and until then nothing else changes that
+// folder.
 Conclusion reportFailure(logging::Logger& log, const Change& change, const Error& error) {
   if (IsCancellation(error)) return say(MessageKind::Info, std::string(change.Cancelled));
   log.Error("{}: {}", change.LogName, error);
-  return say(MessageKind::Error, fmt::format("{}: {}", change.Failed, error));
+  const bool unsettled = error.Is(updater::ErrUndoFailed) && !change.GameDir.empty();
+  return [unsettled, gameDir = change.GameDir, message = fmt::format("{}: {}", change.Failed, error)](State& state) {
+    if (unsettled) state.UnsettledGameDirs.push_back(gameDir);
+    state.Say(MessageKind::Error, message);
+  };
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct Change {
   std::string_view Cancelled;  // the whole message
   std::string_view Failed;     // stands before the error on the message line
   std::string LogName;         // stands before it in the log
+  std::string GameDir = {};    // changed by the task; unsettled when the task fails and cannot undo its changes
 };
 
 Status StartChange(Runtime& runtime, State& state, Change change,

@@ -8,12 +8,21 @@
 #include "support/import_hook.h"
 #include "support/matchers.h"
 #include "support/spare_read_only.h"
+#include "update/updater/service.h"
 
 namespace velqor::app {
 namespace {
 
 using namespace support;
 using namespace testing;
+
+// Through the journal of a launcher whose data folder lies elsewhere.
+Result<std::string> install(const CatalogINI& ini) {
+  const TempDir data;
+  const updater::Service service(config::NewPaths(data.Path()));
+  auto journal = Must(service.BeginChange({std::string(updater::INIOperation), ini.RelPath, ini.GameDir}));
+  return ini.Install(/*replace=*/true, journal);
+}
 
 CatalogINI loaderINI(AppFixture& fixture, std::string_view name) {
   const PendingINI pending = Must(fixture.App().LoadCatalogINI("Velqor.Loader", name));
@@ -76,7 +85,7 @@ TEST(CatalogINI, AFileThatCannotBeBackedUpStays) {
   dir.Write("a.ini", "mine");
   dir.Write("a.ini.bkp/in the way", "");
   const CatalogINI ini{.Catalog = "new", .RelPath = "a.ini", .GameDir = dir.Path()};
-  EXPECT_THAT(ini.Install(true), FailsWith(StartsWith("back up installed INI: ")));
+  EXPECT_THAT(install(ini), FailsWith(StartsWith("back up installed INI: ")));
   EXPECT_THAT(ini.ReadInstalled(), Gives("mine"));
 }
 
@@ -88,7 +97,7 @@ TEST(CatalogINI, AReadOnlyFileIsReplacedAgainAndAgainAndStaysReadOnly) {
   Must(files::SetReadOnly(file, true));
   for (const char* text : {"first", "second"}) {
     const CatalogINI ini{.Catalog = text, .RelPath = "a.ini", .GameDir = dir.Path()};
-    EXPECT_THAT(ini.Install(true), Gives(file + ".bkp"));
+    EXPECT_THAT(install(ini), Gives(file + ".bkp"));
   }
   EXPECT_EQ(ReadFile(file), "second");
   EXPECT_EQ(ReadFile(file + ".bkp"), "first");
@@ -131,7 +140,7 @@ TEST(CatalogINI, ALinkOutOfTheGameFolderIsRefused) {
   for (const char* path : {"linked/a.ini", "linked/new/a.ini"}) {
     const CatalogINI ini{.RelPath = path, .GameDir = dir.Path()};
     EXPECT_THAT(ini.ReadInstalled(), FailsAs(fsutil::ErrUnsafePath));
-    EXPECT_THAT(ini.Install(true), FailsAs(fsutil::ErrUnsafePath));
+    EXPECT_THAT(install(ini), FailsAs(fsutil::ErrUnsafePath));
   }
 }
 

@@ -27,8 +27,8 @@ Status AtomicWriteFile(std::string_view path, std::string_view bytes, std::strin
   return pending.Publish();
 }
 
-Status AtomicCreateFile(std::string_view path, std::string_view bytes) {
-  auto pending = TRY(PendingFile::Create(path));
+Status AtomicCreateFile(std::string_view path, std::string_view bytes, std::string_view temporaryInfix) {
+  auto pending = TRY(PendingFile::Create(path, temporaryInfix));
   TRY(pending.Write(bytes));
   return pending.PublishNew();
 }

@@ -16,7 +16,7 @@ namespace velqor::fsutil {
 // AtomicCreateFile fails as io::ErrExist where AtomicWriteFile would replace a file. The bytes are written beside the
 // file under a name with `temporaryInfix` (see PendingFile).
 Status AtomicWriteFile(std::string_view path, std::string_view bytes, std::string_view temporaryInfix = ".tmp-");
-Status AtomicCreateFile(std::string_view path, std::string_view bytes);
+Status AtomicCreateFile(std::string_view path, std::string_view bytes, std::string_view temporaryInfix = ".tmp-");
 
 // The destination comes first, and is replaced. A copy of a read-only file is read-only; a move may cross drives. A
 // copy is written beside the destination under a name with `temporaryInfix` (see PendingFile), and flushed before it

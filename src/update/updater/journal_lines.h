@@ -19,6 +19,7 @@ inline constexpr std::string_view JournalSuffix = ".journal";
 inline constexpr std::string_view InstallOperation = "install";
 inline constexpr std::string_view LoaderInstallOperation = "loader";
 inline constexpr std::string_view RollbackOperation = "rollback";
+inline constexpr std::string_view INIOperation = "ini";            // writes one INI file that the catalog offers
 inline constexpr std::string_view DownloadOperation = "download";  // changes no game folder
 
 // What an operation is, and what it does to which game folder.

@@ -187,6 +187,7 @@ std::string Recovery::Message() const {
   if (Operation.Operation == InstallOperation) doing = fmt::format("installing {}", name);
   if (Operation.Operation == RollbackOperation) doing = fmt::format("rolling back {}", name);
   if (Operation.Operation == LoaderInstallOperation) doing = "installing the Velqor loader";
+  if (Operation.Operation == INIOperation) doing = fmt::format("writing {}", name);
   if (doing.empty() || (!Undone && Failures.empty())) return "";
 
   if (!Failures.empty()) {
@@ -203,6 +204,7 @@ std::string Recovery::Message() const {
   if (Operation.Operation == RollbackOperation) {
     return fmt::format("The launcher stopped while {}; its files were put back as they were.", doing);
   }
+  if (Operation.Operation == INIOperation) return fmt::format("The launcher stopped while {}; it is as it was.", doing);
   return fmt::format("The launcher stopped while {}; the previous loader files were put back.", doing);
 }
 

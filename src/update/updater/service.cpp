@@ -54,6 +54,10 @@ Result<ChangeClaim> Service::ClaimChanges(std::string_view gameDir) const {
   return updater::ClaimChanges(paths_, *log_, gameDir);
 }
 
+Result<Journal> Service::BeginChange(const JournalHeader& header) const {
+  return Journal::Begin(paths_, *log_, header);
+}
+
 Result<std::string> Service::ReadCatalogINI(const cancel::Context& context, const manifest::Patch& entry,
                                             const CatalogSource& source, std::string_view iniPath,
                                             const ProgressFunc& progress) {

@@ -13,6 +13,7 @@
 #include "platform/locks/guarded.h"
 #include "update/updater/backup.h"
 #include "update/updater/errors.h"
+#include "update/updater/journal.h"
 #include "update/updater/launcher_release.h"
 #include "update/updater/operations.h"
 #include "update/updater/recovery.h"
@@ -62,6 +63,10 @@ class Service {
   // Fails as ErrChangesClaimed while another launcher on the same data folder changes one, and when what a launcher
   // that died left in that folder cannot be taken back.
   Result<ChangeClaim> ClaimChanges(std::string_view gameDir) const;
+
+  // The journal of a change that the caller makes itself with an UndoLog, such as writing an INI file. It holds the
+  // claim, as ClaimChanges does.
+  Result<Journal> BeginChange(const JournalHeader& header) const;
 
   // Undoes the patch's last install.
   Result<RollbackResult> Rollback(const cancel::Context& context, const RollbackRequest& request) const;
