@@ -1,6 +1,11 @@
 #include "ui/shell/translations.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include "base/text/text.h"
 #include "ui/core/fill.h"
@@ -11,34 +16,106 @@ extern const std::string_view TranslationsFile;
 
 namespace {
 
-TranslationTable readTable(std::string_view language) {
-  TranslationTable table;
+// Fill takes its values as a list written out in the call, so a key that is searched for has at most this many "%s".
+constexpr size_t MaxValues = 4;
+using Values = std::array<std::string_view, MaxValues>;
+
+// The values that a key lacks are empty, and Fill finds no placeholder left for them.
+std::string fill(std::string_view format, const Values& values) {
+  return std::apply([&](auto... value) { return core::Fill(format, {value...}); }, values);
+}
+
+// A key with names in it, such as "Launcher %s skipped", split at its "%s".
+struct Pattern {
+  std::vector<std::string_view> Pieces;  // one more than there are values; the first and the last may be empty
+  size_t Literal = 0;                    // the characters of all pieces
+  std::string_view Translation;
+};
+
+struct Language {
+  TranslationTable Table;
+  std::vector<Pattern> Patterns;  // those with the most literal characters first, for the most specific key wins
+};
+
+std::vector<std::string_view> splitAtPlaceholders(std::string_view key) {
+  std::vector<std::string_view> pieces;
+  for (size_t at = key.find("%s"); at != key.npos; at = key.find("%s")) {
+    pieces.push_back(key.substr(0, at));
+    key.remove_prefix(at + 2);
+  }
+  pieces.push_back(key);
+  return pieces;
+}
+
+// Keys such as "Some failure: %s" are found by cutting the text at its first ": ", so they need no search.
+bool foundByCut(const std::vector<std::string_view>& pieces) {
+  return pieces.size() == 2 && pieces[1].empty() && pieces[0].ends_with(": ") &&
+         pieces[0].find(": ") == pieces[0].size() - 2;
+}
+
+void addPattern(std::vector<Pattern>& patterns, std::string_view key, std::string_view translation) {
+  std::vector<std::string_view> pieces = splitAtPlaceholders(key);
+  if (pieces.size() == 1 || pieces.size() > MaxValues + 1 || foundByCut(pieces)) return;
+  size_t literal = 0;
+  for (const std::string_view piece : pieces) literal += piece.size();
+  patterns.push_back({std::move(pieces), literal, translation});
+}
+
+Language readLanguage(std::string_view language) {
+  Language read;
   std::string_view key;
   for (const std::string_view line : text::Split(TranslationsFile, '\n')) {
     if (line.starts_with('#') || text::IsBlank(line)) continue;
     if (!line.starts_with(' ')) {
       key = text::TrimEnd(line);
     } else if (const auto entry = text::Cut(text::Trim(line), ": "); entry && entry->first == language) {
-      table.emplace(key, entry->second);
+      if (read.Table.emplace(key, entry->second).second) addPattern(read.Patterns, key, entry->second);
     }
   }
-  return table;
+  // Of two keys as specific as each other, the same one wins on every run.
+  std::ranges::sort(read.Patterns, [](const Pattern& a, const Pattern& b) {
+    return a.Literal != b.Literal ? a.Literal > b.Literal : a.Pieces < b.Pieces;
+  });
+  return read;
+}
+
+const Language& languageOf(std::string_view language) {
+  static std::map<std::string, Language, std::less<>> languages{{"en", {}}};
+  const auto known = languages.find(language);
+  return known != languages.end() ? known->second : languages.emplace(language, readLanguage(language)).first->second;
+}
+
+// Each inner piece is taken where it first comes: if the pieces are in the text in order at all, they are found so.
+std::optional<Values> match(const Pattern& pattern, std::string_view text) {
+  const std::vector<std::string_view>& pieces = pattern.Pieces;
+  if (text.size() < pattern.Literal || !text.starts_with(pieces.front()) || !text.ends_with(pieces.back())) {
+    return std::nullopt;
+  }
+  text = text.substr(pieces.front().size(), text.size() - pieces.front().size() - pieces.back().size());
+  Values values;
+  for (size_t piece = 1; piece + 1 < pieces.size(); ++piece) {
+    const size_t at = text.find(pieces[piece]);
+    if (at == text.npos) return std::nullopt;
+    values[piece - 1] = text.substr(0, at);
+    text.remove_prefix(at + pieces[piece].size());
+  }
+  values[pieces.size() - 2] = text;
+  return values;
 }
 
 }  // namespace
 
-const TranslationTable& Translations(std::string_view language) {
-  static std::map<std::string, TranslationTable, std::less<>> tables{{"en", {}}};
-  const auto known = tables.find(language);
-  return known != tables.end() ? known->second : tables.emplace(language, readTable(language)).first->second;
-}
+const TranslationTable& Translations(std::string_view language) { return languageOf(language).Table; }
 
 std::string Translate(std::string_view language, std::string_view text) {
-  const TranslationTable& table = Translations(language);
-  if (const auto whole = table.find(text); whole != table.end()) return std::string(whole->second);
+  const Language& read = languageOf(language);
+  if (const auto whole = read.Table.find(text); whole != read.Table.end()) return std::string(whole->second);
   if (const auto parts = text::Cut(text, ": ")) {
-    const auto format = table.find(std::string(parts->first) + ": %s");
-    if (format != table.end()) return core::Fill(format->second, {parts->second});
+    const auto format = read.Table.find(std::string(parts->first) + ": %s");
+    if (format != read.Table.end()) return core::Fill(format->second, {parts->second});
+  }
+  for (const Pattern& pattern : read.Patterns) {
+    if (const auto values = match(pattern, text)) return fill(pattern.Translation, *values);
   }
   return std::string(text);
 }

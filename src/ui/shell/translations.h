@@ -13,7 +13,9 @@ using TranslationTable = std::unordered_map<std::string_view, std::string_view>;
 // that the file does not have. For the frame thread only.
 const TranslationTable& Translations(std::string_view language);
 
-// A text that is no key stays as it is, except that "Some failure: details" is found under "Some failure: %s".
+// A text is found whole, or as "Some failure: details" under "Some failure: %s", or else under a key with "%s" in other
+// places, whose literal text it has around its values: "Launcher 2.1 skipped" under "Launcher %s skipped". Of several
+// such keys, the one with the most literal characters wins. A text that no key fits stays as it is.
 std::string Translate(std::string_view language, std::string_view text);
 
 }  // namespace velqor::ui

@@ -42,7 +42,7 @@ TEST(Translations, WhatIsTranslatedIntoGermanOrJapaneseIsSoIntoEveryLanguage) {
   }
 }
 
-TEST(Translate, FindsWholeTextsAndFailuresWithDetails) {
+TEST(Translate, FindsWholeTextsAndTextsWithValues) {
   const struct {
     std::string_view Language, Text, Expected;
   } cases[] = {
@@ -54,6 +54,23 @@ TEST(Translate, FindsWholeTextsAndFailuresWithDetails) {
       {"de", "INI SETTINGS", "INI SETTINGS"},
       {"de", "Patch catalog check failed: get %s: 100%", "Patchkatalog-Prüfung fehlgeschlagen: get %s: 100%"},
       {"de", "first: Patch catalog check failed: x", "first: Patch catalog check failed: x"},
+      {"de", "Launcher 2.1 skipped", "Launcher 2.1 übersprungen"},
+      {"ru", "The launcher stopped while installing Ночь %s; its previous files were put back.",
+       "Работа лаунчера прервалась во время установки Ночь %s; прежние файлы восстановлены."},
+      {"de",
+       "The launcher stopped while rolling back Sky, and not every file could be put back: restore a.dll: denied; b. "
+       "Close the game, then start the launcher again to finish it.",
+       "Der Launcher wurde beim Zurücksetzen von Sky beendet, und nicht alle Dateien ließen sich wiederherstellen: "
+       "restore a.dll: denied; b. Schließen Sie das Spiel und starten Sie den Launcher neu, um die Wiederherstellung "
+       "abzuschließen."},
+      {"ja",
+       "The launcher stopped while installing the Velqor loader, and not every file could be put back: a. Close the "
+       "game, then start the launcher again to finish it.",
+       "Velqorローダーのインストール中にランチャーが停止し、一部のファイルを復元できませんでした：a。"
+       "ゲームを終了してから、ランチャーをもう一度起動して復元を完了してください。"},
+      {"de", "The launcher stopped while installing Sky; its files were put back as they were.",
+       "The launcher stopped while installing Sky; its files were put back as they were."},
+      {"de", "Launcher skipped", "Launcher skipped"},
   };
   for (const auto& [language, text, expected] : cases) EXPECT_EQ(Translate(language, text), expected);
 }
