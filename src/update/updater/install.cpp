@@ -287,10 +287,13 @@ Status Installation::removeObsolete(const Plan& plan, const PendingBackup& backu
   return {};
 }
 
+// Until every change is undone, the journal decides what becomes of the backup at the next start.
 Error Installation::revert(StoredBackup& backup, const Error& cause) {
   std::vector<Error> failures = undo_.Revert(describeUndoFailure);
-  const Status marked = markBackup(backup, BackupRolledBack, journal_.TemporaryInfix());
-  if (!marked) failures.push_back(marked.error().Wrapped("save backup status"));
+  if (failures.empty()) {
+    const Status marked = markBackup(backup, BackupRolledBack, journal_.TemporaryInfix());
+    if (!marked) failures.push_back(marked.error().Wrapped("save backup status"));
+  }
   return afterUndo(cause, "rollback failed", failures);
 }
 

@@ -74,6 +74,7 @@ class Recoverer {
 
   // What remains is to say so in the backup's record.
   void finishForwards() {
+    if (account_.BackupDir.empty()) return;
     Status marked;
     if (account_.Header.Operation == InstallOperation) marked = setBackupStatus(BackupPending, BackupCommitted);
     if (account_.Header.Operation == RollbackOperation) marked = setBackupStatus(BackupCommitted, BackupRolledBack);

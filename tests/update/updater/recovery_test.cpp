@@ -1,0 +1,203 @@
+#include <chrono>
+#include <thread>
+
+#include "base/path/path.h"
+#include "core/fsutil/files.h"
+#include "core/fsutil/hash.h"
+#include "platform/files/files.h"
+#include "support/file_faults.h"
+#include "update/updater/backup_store.h"
+#include "update/updater/journal_lines.h"
+#include "update/updater/sandbox.h"
+
+// What the next start does with the journal of a launcher that died, and how two launchers on one data folder keep out
+// of each other's way.
+namespace velqor::updater {
+namespace {
+
+using namespace support;
+using namespace testing;
+using namespace std::chrono_literals;
+
+constexpr std::string_view Tag = "0123456789abcdef";
+
+class Recovering : public Sandbox {
+ protected:
+  // What a launcher that died wrote down before its changes to a game folder.
+  void leaveJournal(uint32_t number, std::string_view tag, std::string_view gameDir,
+                    const std::vector<UndoAction>& actions) const {
+    std::string text = beginLine({std::string(InstallOperation), "fog", std::string(gameDir)}, tag);
+    for (const UndoAction& action : actions) text += actionLine(action);
+    WriteFile(path::Join(paths_.JournalDir, journalName(number, "20261229-101500", tag)), text);
+  }
+
+  // A copy that the journal with that tag points to.
+  std::string leaveCopy(std::string_view tag, std::string_view name, std::string_view bytes) const {
+    const std::string copy = path::Join(paths_.JournalDir, fmt::format("{}-0-{}", tag, name));
+    WriteFile(copy, bytes);
+    return copy;
+  }
+
+  // The names in the journal folder.
+  std::vector<std::string> journals() const {
+    std::vector<std::string> names;
+    for (const files::DirEntry& entry : Must(files::ReadDir(paths_.JournalDir))) names.push_back(entry.Name);
+    return names;
+  }
+};
+
+// Whatever the disk says last is what the next start goes by: an install that had written "finished" and then undoes
+// itself must first take that back, or a start after a crash would finish what had been half undone.
+TEST_F(Recovering, TheJournalsLastWordStands) {
+  const struct {
+    const char* Name;
+    bool UndoingCannotBeNoted;
+  } cases[] = {{"an undo that fails halfway", false}, {"a journal that cannot say that it undoes", true}};
+  for (const auto& [name, undoingCannotBeNoted] : cases) {
+    SCOPED_TRACE(name);
+    writeGame({{"sky.dat", "original"}});
+    Must(install(offer("fog", "1.0", {{"sky.dat", "grey"}, {"old.dat", "1"}})));
+    const Tree before = game();
+    const auto index = receipt("fog");
+    const InstallRequest update = offer("fog", "2.0", {{"sky.dat", "white"}, {"new.dat", "2"}});
+    {
+      bool indexSaved = false;
+      int journalFlushes = 0;
+      const FileFaults faults([&](const FileOperation& operation) {
+        if (operation.Function == "MoveFileExW" && operation.Path == paths_.InstalledIndexFile) indexSaved = true;
+        if (!indexSaved) return false;
+        if (operation.Function == "FlushFileBuffers" && operation.Path.ends_with(JournalSuffix)) {
+          return ++journalFlushes == 1 || undoingCannotBeNoted;
+        }
+        // The restore of the first file that the undo puts back.
+        return operation.Function == "CreateFileW" && operation.Path.contains(".sky.dat.tmp-");
+      });
+      EXPECT_THAT(install(update), FailsAs(ErrUndoFailed));
+    }
+    EXPECT_THAT(journals(), Not(IsEmpty()));
+
+    const std::vector<Recovery> recoveries = service_.Recover();
+    ASSERT_THAT(recoveries, SizeIs(1));
+    EXPECT_TRUE(recoveries[0].Undone);
+    EXPECT_THAT(recoveries[0].Failures, IsEmpty());
+    EXPECT_EQ(game(), before);
+    EXPECT_EQ(receipt("fog"), index);
+    EXPECT_THAT(journals(), IsEmpty());
+    EXPECT_EQ(Must(service_.LatestBackup("fog")).Record.PreviousVersion, "") << "1.0's backup, not 2.0's";
+    Must(rollBack("fog"));
+  }
+}
+
+TEST_F(Recovering, AFileThatCannotBeReadIsNotTakenForAnotherOne) {
+  const std::string ini = inGame("fog.ini");
+  writeGame({{"fog.ini", "made by the install"}});
+  leaveJournal(1, Tag, gameDir_, {{UndoAction::Kind::Remove, ini, "", fsutil::HashBytes("made by the install")}});
+  {
+    const files::File editor = Must(files::File::OpenLocked(ini));
+    const std::vector<Recovery> recoveries = service_.Recover();
+    ASSERT_THAT(recoveries, SizeIs(1));
+    EXPECT_THAT(recoveries[0].Failures, ElementsAre(Property(&Error::Text, HasSubstr(ini))));
+    EXPECT_THAT(recoveries[0].Message(),
+                StartsWith("The launcher stopped while installing fog, and not every file could be put back: "));
+    EXPECT_THAT(service_.ClaimChanges(gameDir_), FailsWith(recoveries[0].Message()));
+  }
+  EXPECT_THAT(journals(), SizeIs(1));
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(game(), IsEmpty());
+  EXPECT_THAT(journals(), IsEmpty());
+}
+
+TEST_F(Recovering, AJournalWaitsForItsGameFolderAndHoldsUpNoOther) {
+  const std::string gone = root_ / "elsewhere/game";
+  const std::string_view goneTag = "1111111111111111";
+  leaveJournal(1, goneTag, gone,
+               {{UndoAction::Kind::Restore, path::Join(gone, "sky.dat"), leaveCopy(goneTag, "sky.dat", "grey")}});
+  writeGame({{"made.dat", "new"}});
+  leaveJournal(2, Tag, gameDir_, {{UndoAction::Kind::Remove, inGame("made.dat")}});
+
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Operation, Field(&JournalHeader::GameDir, gameDir_))));
+  EXPECT_THAT(game(), IsEmpty());
+  EXPECT_FALSE(fsutil::Exists(root_ / "elsewhere"));
+  EXPECT_THAT(logText(), HasSubstr("the game folder " + gone + " is not there"));
+  EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
+
+  Must(files::MkdirAll(gone));
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_EQ(ReadTree(gone), (Tree{{"sky.dat", "grey"}}));
+  EXPECT_THAT(journals(), IsEmpty());
+}
+
+// The newer journal changed what the older one had made, so it goes back first, although its tag sorts first.
+TEST_F(Recovering, TakesBackTheNewestJournalFirst) {
+  const std::string file = inGame("a.dat");
+  writeGame({{"a.dat", "second"}});
+  leaveJournal(1, "ffffffffffffffff", gameDir_, {{UndoAction::Kind::Remove, file, "", fsutil::HashBytes("first")}});
+  const std::string_view newer = "0000000000000000";
+  leaveJournal(2, newer, gameDir_, {{UndoAction::Kind::Restore, file, leaveCopy(newer, "a.dat", "first")}});
+  EXPECT_THAT(service_.Recover(), SizeIs(2));
+  EXPECT_THAT(game(), IsEmpty());
+}
+
+// The game folder is right, so nothing is refused; the journal stays until its work is cleared away.
+TEST_F(Recovering, WorkThatCannotBeClearedYetHoldsNothingUp) {
+  WriteFile(path::Join(paths_.JournalDir, journalName(1, "20261229-101500", Tag)),
+            beginLine({std::string(InstallOperation), "fog", gameDir_}, Tag) + finishedLine());
+  const std::string staged = path::Join(paths_.DownloadsDir, fmt::format("staging-fog-{}-1/a.dat", Tag));
+  WriteFile(staged, "staged");
+  {
+    const files::File scanner = Must(files::File::OpenAppend(staged));
+    const std::vector<Recovery> recoveries = service_.Recover();
+    ASSERT_THAT(recoveries, SizeIs(1));
+    EXPECT_TRUE(recoveries[0].Settled());
+    EXPECT_THAT(recoveries[0].Uncleared, Not(IsEmpty()));
+    EXPECT_EQ(recoveries[0].Message(), "");
+    EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
+  }
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Uncleared, IsEmpty())));
+  EXPECT_THAT(leftovers(), IsEmpty());
+  EXPECT_THAT(journals(), IsEmpty());
+}
+
+// Two launchers on one data folder: while one changes a game folder, the other is refused, and recovers nothing of it.
+TEST_F(Recovering, OneLauncherAtATimeChangesTheGameFolders) {
+  Service other(paths_, log_, "1.0.0");
+  const InstallRequest second = offer("fog", "2.0", {{"sky.dat", "white"}});
+  Must(install(offer("fog", "0.9", {{"sky.dat", "grey"}})));
+  InstallRequest first = offer("fog", "1.0", {{"sky.dat", "blue"}});
+  bool asked = false;
+  first.Progress = [&](const Progress&) {
+    if (std::exchange(asked, true)) return;
+    EXPECT_THAT(other.Install({}, second), FailsAs(ErrChangesClaimed));
+    EXPECT_THAT(other.Rollback({}, {gameDir_, patchDir_, "fog"}), FailsAs(ErrChangesClaimed));
+    EXPECT_THAT(other.InstallLoader({}, offerLoader("2.0")), FailsAs(ErrChangesClaimed));
+    EXPECT_THAT(other.ClaimChanges(gameDir_), FailsWith(std::string(ErrChangesClaimed.Text())));
+    EXPECT_THAT(other.Recover(), IsEmpty());
+    EXPECT_THAT(journals(), SizeIs(2)) << "the running journal and the claim";
+  };
+  Must(install(first));
+  EXPECT_TRUE(asked);
+  EXPECT_THAT(other.Install({}, second), Succeeds());
+  EXPECT_EQ(ReadFile(inGame("sky.dat")), "white");
+}
+
+TEST_F(Recovering, OfTwoThatStartInTheSameInstantOneIsRefused) {
+  for (int round = 0; round < 4; ++round) {
+    std::vector<Status> outcomes(2);
+    std::vector<std::thread> launchers;
+    for (Status& outcome : outcomes) {
+      InstallRequest request = offer("fog", fmt::format("1.{}", round), {{"sky.dat", "grey"}});
+      request.Progress = [](const Progress&) { std::this_thread::sleep_for(20ms); };
+      launchers.emplace_back([this, &outcome, request] {
+        Service launcher(paths_, log_, "1.0.0");
+        const auto installed = launcher.Install({}, request);
+        outcome = installed ? Status{} : Status(installed.error());
+      });
+    }
+    for (std::thread& launcher : launchers) launcher.join();
+    EXPECT_THAT(outcomes, UnorderedElementsAre(Succeeds(), FailsAs(ErrChangesClaimed))) << round;
+  }
+  EXPECT_THAT(journals(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace velqor::updater
