@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/state.h"
 #include "core/patches/probe.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
@@ -112,18 +113,59 @@ struct Saboteur {
   ImportHook<decltype(Move)> Hook{"MoveFileExW", Move};
 };
 
+// What could not be undone waits for the next start, and until then the folder is changed no further.
 TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
   AppFixture fixture;
+  fixture.Game().AddModule({"local"});
   fixture.Service().PublishPatch(
       {"fog", "1.0", {{"velqor/fog.qvp", MakeModule({"fog"})}, {"a.dat", "a"}, {"b.dat", "b"}}});
   App& app = fixture.OpenOnline();
-  const Saboteur saboteur(app);
-  const Snapshot ended = fixture.Finish(app.InstallPatch("fog"));
-  EXPECT_TRUE(saboteur.Interrupted.Stage) << "the service's progress reaches the task";
-  EXPECT_EQ(saboteur.Interrupted.Detail, "Cancelling...");
-  EXPECT_THAT(ended.Message, StartsWith("Installation failed: operation cancelled (rollback failed: "));
-  EXPECT_EQ(ended.MessageKind, MessageKind::Error);
-  EXPECT_THAT(fixture.Log(), HasSubstr("install fog: operation cancelled (rollback failed: "));
+  {
+    const Saboteur saboteur(app);
+    const Snapshot ended = fixture.Finish(app.InstallPatch("fog"));
+    EXPECT_TRUE(saboteur.Interrupted.Stage) << "the service's progress reaches the task";
+    EXPECT_EQ(saboteur.Interrupted.Detail, "Cancelling...");
+    EXPECT_THAT(ended.Message, StartsWith("Installation failed: operation cancelled (rollback failed: "));
+    EXPECT_EQ(ended.MessageKind, MessageKind::Error);
+    EXPECT_THAT(fixture.Log(), HasSubstr("install fog: operation cancelled (rollback failed: "));
+  }
+  const auto unsettled = FailsAs(ErrGameDirUnsettled);
+  EXPECT_THAT(app.TogglePatch("local", false, true), unsettled);
+  EXPECT_THAT(app.InstallPatch("fog"), unsettled);
+  EXPECT_THAT(app.InstallCatalogINI({.Catalog = "x", .RelPath = "a.ini", .GameDir = fixture.Game().Path()}, true),
+              unsettled);
+
+  fixture.Open();
+  EXPECT_EQ(fixture.App().Snapshot().Message,
+            "The launcher stopped while installing fog; its previous files were put back.");
+  fixture.Rescan();
+  EXPECT_FALSE(fixture.Row("fog").Installed);
+  EXPECT_THAT(fixture.App().TogglePatch("local", false, true), Succeeds());
+}
+
+// A player who starts the launcher twice can change the game in one of them at a time.
+TEST(Installs, ASecondLauncherOnTheSameFolderIsRefusedWhileTheFirstChangesTheGame) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  fixture.Service().PublishModule({"fog"});
+  App& first = fixture.OpenOnline();
+  const auto second = Must(App::Open(first.LauncherDir()));
+  ASSERT_NE(FindRow(*second->Snapshot().Patches, "fog"), nullptr) << "the second has the cached catalog";
+
+  fixture.Service().Misbehave(CatalogService::FilesPath, Fault::StallBody);
+  Must(first.InstallPatch("fog"));
+  fixture.Service().WaitForRequest(CatalogService::FilesPath, 1);
+  const auto refused = FailsWith("Another Velqor Launcher is changing a game folder; try again when it has finished.");
+  EXPECT_THAT(second->InstallPatch("fog"), refused);
+  EXPECT_THAT(second->TogglePatch("local", false, true), refused);
+  EXPECT_THAT(second->InstallCatalogINI({.Catalog = "x", .RelPath = "a.ini", .GameDir = fixture.Game().Path()}, true),
+              refused);
+  EXPECT_TRUE(FindRow(*second->Snapshot().Patches, "local")->Enabled);
+
+  first.CancelTask();
+  fixture.Finish({});
+  fixture.Service().Behave();
+  EXPECT_THAT(second->TogglePatch("local", false, true), Succeeds());
 }
 
 TEST(LoaderInstall, KeepsItsNameAndNeverReplacesAnotherToolsDLL) {
