@@ -60,9 +60,10 @@ class Window:
     """Positions count from the corner of its contents."""
 
     @classmethod
-    def find(cls, title):
-        """The visible window with that title, or None."""
+    def find(cls, title, other_than=None):
+        """The visible window with that title, or None. With a window, another than that one."""
         found = xdotool("search", "--onlyvisible", "--name", f"^{title}$").split()
+        found = [id for id in found if other_than is None or id != other_than._id]
         return cls(found[0]) if found else None
 
     def __init__(self, id):

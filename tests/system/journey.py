@@ -1,8 +1,10 @@
 """What every journey starts from: a player's folders, a catalog service behind TLS, and a launcher to run there."""
 
+import contextlib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import unittest
@@ -60,6 +62,7 @@ class Journey(unittest.TestCase):
         self.executable = self.home / "velqor-launcher.exe"
         self.data = self.home / "zentrik"
         self.game = self.home / self.game_folder
+        shutil.rmtree(self.home, ignore_errors=True)  # what an earlier test of the same file left
         write_files(self.game, {"orvik.exe": STAND_INS.game("orvik")})
         shutil.copy(BIN / self.program, self.executable)
 
@@ -74,12 +77,16 @@ class Journey(unittest.TestCase):
         self.environment["HTTPS_PROXY"] = self.server.proxy_url
 
     def run(self, result):
-        outcome = super().run(result)
-        if not result.wasSuccessful():
+        self.result = result
+        return super().run(result)
+
+    def doCleanups(self):
+        """The screen is taken before any cleanup can close a window."""
+        if not self.result.wasSuccessful():
             picture = BUILD_DIR / "pictures" / f"{type(self).__module__}.png"
             write_files(picture.parent, {picture.name: desktop.screenshot()})
             print(f"The screen is in {picture}. The launcher's log:\n{self.log()}", file=sys.stderr)
-        return outcome
+        return super().doCleanups()
 
     def publish_loader(self):
         """Returns the files that a game gets from it."""
@@ -94,10 +101,21 @@ class Journey(unittest.TestCase):
         self.catalog.publish_patch("orvik", PATCH, version, files, {"name": "Wet Roads"})
         return files
 
-    def start(self):
+    def start(self, beside=None):
+        """Beside a launcher that still runs, waits for a second window. However the test goes, the launcher ends."""
         command = os.environ["WINE"], BIN / "as_player.exe", windows_path(self.executable)
-        self.process = subprocess.Popen(command, cwd=self.home, env=self.environment)
-        return Launcher("1.0.0")
+        process = self.process = subprocess.Popen(command, cwd=self.home, env=self.environment)
+        self.addCleanup(process.wait)
+        self.addCleanup(process.kill)
+        launcher = Launcher("1.0.0", beside)
+        self.addCleanup(self.kill, launcher.window.pid)
+        return launcher
+
+    def kill(self, pid):
+        """Unless that launcher has ended already."""
+        if self.executable.name in command_line(pid):
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
 
     def start_for_the_first_time(self):
         """Allows the network, and lets the launcher check whenever it starts."""

@@ -3,6 +3,7 @@ import fcntl
 import json
 import os
 import signal
+from pathlib import Path
 
 import journey
 from journey import read_files, write_files
@@ -20,37 +21,37 @@ def scenery(age):
     return {path: f"{age} {path}\n".encode() * 500 for path in paths}
 
 
-def kill_at_first_change(pid, folder):
+def signal_at_first_change(pid, folder, signal_number):
     """The kernel sends the signal itself, so it comes in time however busy the machine is. Returns the watch."""
     libc = ctypes.CDLL(None)
     watch = open(libc.inotify_init(), "rb")
     fcntl.fcntl(watch, fcntl.F_SETOWN, pid)
-    fcntl.fcntl(watch, fcntl.F_SETSIG, signal.SIGKILL)
+    fcntl.fcntl(watch, fcntl.F_SETSIG, signal_number)
     fcntl.fcntl(watch, fcntl.F_SETFL, os.O_ASYNC)
     changes = IN_MODIFY | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE
     assert libc.inotify_add_watch(watch.fileno(), bytes(folder), changes) >= 0
     return watch
 
 
+def has_stopped(pid):
+    """Every thread of the process, so that none of them changes anything any more."""
+    states = [stat.read_text().rpartition(")")[2].split()[0] for stat in Path(f"/proc/{pid}/task").glob("*/stat")]
+    return states and set(states) == {"T"}
+
+
+def changed(before, after):
+    """The paths of files that were added, removed or changed."""
+    return sorted(path for path in before | after if before.get(path) != after.get(path))
+
+
 class KilledInstallTest(journey.Journey):
     def test_the_next_start_puts_back_what_a_killed_update_had_replaced(self):
-        write_files(self.game, scenery("local"))
-        first = self.publish_patch("1.0.0", scenery("old"))
-        launcher = self.start_for_the_first_time()
-        launcher.do("patch's button")
-        self.assert_game_has(first)
-
-        second = self.publish_patch("1.1.0", scenery("new"))
-        launcher.do("Check for Updates")
-        with kill_at_first_change(launcher.window.pid, self.game / STAGES[1]):
+        launcher, first, second = self.start_with_an_update()
+        with signal_at_first_change(launcher.window.pid, self.game / STAGES[1], signal.SIGKILL):
             launcher.click("patch's button")
             self.exit_code()
         self.assertNotIn("shutdown", self.log())
-
-        left = read_files(self.game)
-        replaced = [path for path in first if left.get(path) == second[path] != first[path]]
-        self.assertTrue(0 < len(replaced) < len(first), f"{len(replaced)} files were replaced before the kill")
-        self.assertEqual(self.backup_statuses(), ["committed", "pending"])
+        self.assert_halfway(first, second)
 
         launcher = self.start()
         wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
@@ -64,6 +65,59 @@ class KilledInstallTest(journey.Journey):
         self.assert_game_has(first)
         self.close(launcher)
         self.assertEqual(self.complaints(), [])
+
+    def test_a_second_launcher_leaves_an_update_alone_until_the_launcher_that_makes_it_has_died(self):
+        stopped, first, second = self.start_with_an_update()
+        with signal_at_first_change(stopped.window.pid, self.game / STAGES[1], signal.SIGSTOP):
+            stopped.click("patch's button")
+            wait_for("the stop", lambda: has_stopped(stopped.window.pid))
+        self.assert_halfway(first, second)
+        left, journal = read_files(self.game), read_files(self.data / "journal")
+
+        # A second launcher leaves the stopped one's work alone, at its start and when asked to update.
+        launcher = self.start(beside=stopped)
+        launcher.see("patch's button")
+        self.assertEqual(changed(left, read_files(self.game)), [])
+        self.assertEqual(read_files(self.data / "journal"), journal)
+
+        # A click while its startup check still runs does nothing.
+        launcher.insist("patch's button", until="OK of a one-line alert")
+        launcher.click("OK of a one-line alert")
+        launcher.see("patch's button")
+        self.assertEqual(changed(left, read_files(self.game)), [])
+        self.assertEqual(read_files(self.data / "journal"), journal)
+        self.assertEqual(self.log().count("installed patch"), 1)
+        self.assertEqual(self.backup_statuses(), ["committed", "pending"])
+
+        # The claim goes with the handles of the launcher that held it.
+        self.kill(stopped.window.pid)
+        wait_for("the claim to go", lambda: not (self.data / "journal" / "changes.lock").exists())
+        launcher.do("patch's button")
+        self.assertIn("recovery: undoing the interrupted install", self.log())
+        self.assert_game_has(second)
+        launcher.do("Rollback")
+        self.assert_game_has(first)
+        self.assertEqual(self.backup_statuses(), ["committed", "rolled_back", "rolled_back"])
+        self.close(launcher)
+        self.assertEqual(self.complaints(), [])
+
+    def start_with_an_update(self):
+        """Has 1.0 installed and 1.1 published. Returns the launcher, which knows of 1.1, and both patches."""
+        write_files(self.game, scenery("local"))
+        first = self.publish_patch("1.0.0", scenery("old"))
+        launcher = self.start_for_the_first_time()
+        launcher.do("patch's button")
+        self.assert_game_has(first)
+
+        second = self.publish_patch("1.1.0", scenery("new"))
+        launcher.do("Check for Updates")
+        return launcher, first, second
+
+    def assert_halfway(self, first, second):
+        left = read_files(self.game)
+        replaced = [path for path in first if left.get(path) == second[path] != first[path]]
+        self.assertTrue(0 < len(replaced) < len(first), f"{len(replaced)} files were replaced before the signal")
+        self.assertEqual(self.backup_statuses(), ["committed", "pending"])
 
     def backup_statuses(self):
         folders = sorted(folder for folder in (self.data / "backups").iterdir() if (folder / "backup.json").exists())

@@ -45,6 +45,7 @@ PLACES = {
     "patch's update": Place(644, 292, ACCENT),
     "patch's switch": Place(256, 298, SWITCHED_ON),
     "Rollback": Place(1010, 658, SURFACE),
+    "OK of a one-line alert": Place(760, 424, ACCENT),
 }
 
 # One line of pixels through the status bar's message, from its coloured dot on.
@@ -63,10 +64,11 @@ def wait_for(what, condition, meanwhile=lambda: None):
 
 
 class Launcher:
-    def __init__(self, version):
-        """Waits for that version's window."""
+    def __init__(self, version, beside=None):
+        """Waits for that version's window; with another launcher, for a second window of that version."""
         title = f"Velqor Launcher v{version}"
-        self.window = wait_for(title, lambda: Window.find(title))
+        other = beside and beside.window
+        self.window = wait_for(title, lambda: Window.find(title, other))
 
     def shows(self, name):
         x, y, colour = PLACES[name]

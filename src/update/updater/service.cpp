@@ -43,6 +43,10 @@ void Service::MigrateLegacyCaches() const { migrateLegacyCaches(paths_, *log_); 
 
 std::vector<Recovery> Service::Recover() const {
   const auto claim = ChangeClaim::Take(paths_);
+  if (claim.Is(ErrChangesClaimed)) {
+    log_->Info("recovery: another launcher is changing a game folder, and finishes what any other left first");
+    return {};
+  }
   if (!claim) {
     log_->Warn("recovery: {}", claim.error());
     return {};
