@@ -14,7 +14,8 @@
 
 // A child process runs an operation and ends itself at its first file operation, then at its second, and so on to its
 // last. Each time, the next start must find the game folder as it was before the operation, or as after it, and the
-// backups must still give back the earlier files.
+// backups must still give back the earlier files. The double sweep then also ends the recovery of each of those
+// starts at each of its file operations in turn, and the start after that must come to the same end.
 namespace velqor::updater {
 namespace {
 
@@ -24,9 +25,28 @@ using namespace std::chrono_literals;
 enum class Operation { Install, Update, LoaderInstall, Rollback };
 constexpr const char* OperationNames[] = {"Install", "Update", "LoaderInstall", "Rollback"};
 
-// Each process of the sweep takes every Stride-th file operation.
+// Each lane of the single sweep takes every Stride-th file operation of the operation.
 constexpr int Stride = 4;
 constexpr UINT KilledCode = 3;
+
+// The double sweep ends the operation at every DoubleStride-th of its file operations, and each time its recovery at
+// every one of its own. A longer operation has longer recoveries too, so its file operations are dealt out to more
+// lanes, and each lane is a test of about the same length.
+constexpr int DoubleStride = 9;
+constexpr std::pair<Operation, int> DoubleLanes[] = {
+    {Operation::Install, 4}, {Operation::Update, 8}, {Operation::LoaderInstall, 2}, {Operation::Rollback, 7}};
+
+int doubleLanes(Operation operation) {
+  return std::ranges::find(DoubleLanes, operation, &std::pair<Operation, int>::first)->second;
+}
+
+// What a child process is to end: the variable that gives it the file operation, and the test that reads it.
+struct Victim {
+  const char* Variable;
+  const char* Test;
+};
+constexpr Victim TheOperation{"VELQOR_KILL_OPERATION_AT", "KillSweepChild.EndsTheOperation"};
+constexpr Victim TheRecovery{"VELQOR_KILL_RECOVERY_AT", "KillSweepChild.EndsTheRecovery"};
 
 // Every file and folder below a folder, folders with a trailing "/".
 Tree readAll(const std::string& dir) {
@@ -63,6 +83,23 @@ void restoreAll(const std::string& dir, const Tree& wanted) {
   }
 }
 
+// The names that an operation gives its partial downloads, work folders and half-made copies.
+bool isWorkName(std::string_view name) {
+  return name.contains(".tmp-") || name.contains(".part") || name.starts_with("staging-") ||
+         name.starts_with("loader-staging-") || name.starts_with("rollback-safety-");
+}
+
+// The entries of a tree whose own names say that they are work.
+std::vector<std::string> workPaths(const Tree& tree) {
+  std::vector<std::string> found;
+  for (const auto& [name, bytes] : tree) {
+    std::string_view entry = name;
+    if (entry.ends_with('/')) entry.remove_suffix(1);
+    if (isWorkName(path::Base(entry))) found.push_back(name);
+  }
+  return found;
+}
+
 // The installed-patch index without what differs from run to run.
 std::string stableIndex(std::string index) {
   for (const std::string_view member : {"\"installed_at\"", "\"backup_id\""}) {
@@ -78,6 +115,12 @@ Status outcome(const Result<T>& result) {
   if (!result) return result.error();
   return {};
 }
+
+// Each file and folder of the game folder and of the data folder.
+struct Snapshot {
+  Tree Game;
+  Tree Data;
+};
 
 // Between them, these replace, add, remove and rename files, make folders, and keep and add an INI file.
 class Operations : public Sandbox {
@@ -122,22 +165,51 @@ class Operations : public Sandbox {
   }
 
   Status act(Operation operation) { return action(operation)(); }
+
+  Snapshot snapshot() const { return {readAll(gameDir_), readAll(paths_.Root)}; }
+
+  void restore(const Snapshot& snapshot) const {
+    restoreAll(gameDir_, snapshot.Game);
+    restoreAll(paths_.Root, snapshot.Data);
+  }
 };
+
+// A recovery must settle what it finds and clear it all away.
+void expectSettled(const std::vector<Recovery>& recoveries) {
+  for (const Recovery& recovery : recoveries) {
+    EXPECT_THAT(recovery.Failures, testing::IsEmpty());
+    EXPECT_THAT(recovery.Uncleared, testing::IsEmpty());
+  }
+}
+
+// Ends the process at its nth file operation, before that is done.
+std::function<bool(const FileOperation&)> endAt(int n) {
+  return [n](const FileOperation& next) {
+    if (next.Number == n) TerminateProcess(GetCurrentProcess(), KilledCode);
+    return false;
+  };
+}
 
 // Runs in the child process alone, on the parent's folders.
 class KillSweepChild : public Operations {};
 
-TEST_F(KillSweepChild, EndsItselfAtTheGivenFileOperation) {
-  const std::string at = os::Getenv("VELQOR_KILL_AT");
+TEST_F(KillSweepChild, EndsTheOperation) {
+  const std::string at = os::Getenv(TheOperation.Variable);
   if (at.empty()) GTEST_SKIP() << "only for the kill sweep's child processes";
-  const auto operation = static_cast<Operation>(std::stoi(os::Getenv("VELQOR_KILL_OPERATION")));
-  const int n = std::stoi(at);
-  const auto run = action(operation);
-  const FileFaults kill([n](const FileOperation& next) {
-    if (next.Number == n) TerminateProcess(GetCurrentProcess(), KilledCode);
-    return false;
-  });
+  const auto run = action(static_cast<Operation>(std::stoi(os::Getenv("VELQOR_KILL_OPERATION"))));
+  const FileFaults kill(endAt(std::stoi(at)));
   EXPECT_THAT(run(), Succeeds());
+}
+
+TEST_F(KillSweepChild, EndsTheRecovery) {
+  const std::string at = os::Getenv(TheRecovery.Variable);
+  if (at.empty()) GTEST_SKIP() << "only for the kill sweep's child processes";
+  std::vector<Recovery> recoveries;
+  {
+    const FileFaults kill(endAt(std::stoi(at)));
+    recoveries = service_.Recover();
+  }
+  expectSettled(recoveries);
 }
 
 class KillSweep : public Operations, public testing::WithParamInterface<std::tuple<Operation, int>> {
@@ -151,51 +223,61 @@ class KillSweep : public Operations, public testing::WithParamInterface<std::tup
 
   KillSweep() {
     setUp(operation_);
-    before_ = {readAll(gameDir_), readAll(paths_.Root)};
+    before_ = snapshot();
     Must(act(operation_));
     after_ = state();
   }
 
-  State state() const {
-    const std::string index = fsutil::Exists(paths_.InstalledIndexFile) ? ReadFile(paths_.InstalledIndexFile) : "";
-    return {readAll(gameDir_), stableIndex(index)};
+  State state() const { return stateOf(snapshot()); }
+
+  static State stateOf(const Snapshot& snapshot) {
+    const auto index = snapshot.Data.find("cache/installed.json");
+    return {snapshot.Game, index == snapshot.Data.end() ? "" : stableIndex(index->second)};
   }
 
-  State earlier() const {
-    const auto index = before_.Data.find("cache/installed.json");
-    return {before_.Game, index == before_.Data.end() ? "" : stableIndex(index->second)};
-  }
-
-  void reset() const {
-    restoreAll(gameDir_, before_.Game);
-    restoreAll(paths_.Root, before_.Data);
-  }
-
-  // False once the operation ends before its nth file operation.
-  bool killChildAt(int n) const {
+  // Runs a child that ends itself at the nth file operation of its victim; false once that ends before.
+  bool killChild(const Victim& victim, int n) const {
     const ScopedEnv root("VELQOR_SANDBOX_ROOT", root_.Path());
     const ScopedEnv operation("VELQOR_KILL_OPERATION", std::to_string(std::to_underlying(operation_)));
-    const ScopedEnv at("VELQOR_KILL_AT", std::to_string(n));
+    const ScopedEnv at(victim.Variable, std::to_string(n));
     const ScopedEnv shards("GTEST_TOTAL_SHARDS", std::nullopt);
     const ScopedEnv shard("GTEST_SHARD_INDEX", std::nullopt);
     const process::Process child = Must(process::Process::Start(
-        {.Path = Must(os::ExecutablePath()), .Arguments = {"--gtest_filter=KillSweepChild.*"}}));
+        {.Path = Must(os::ExecutablePath()), .Arguments = {fmt::format("--gtest_filter={}", victim.Test)}}));
     EXPECT_TRUE(Must(child.Wait(60s)));
     const uint32_t code = Must(child.ExitCode());
     EXPECT_TRUE(code == KilledCode || code == 0) << code;
     return code == KilledCode;
   }
 
-  void expectNoWorkLeft() const {
-    EXPECT_THAT(leftovers(), testing::IsEmpty());
-    if (fsutil::IsDir(paths_.JournalDir)) {
-      EXPECT_THAT(ReadTree(paths_.JournalDir), testing::IsEmpty());
+  // What a start must find once it has recovered: the game folder and the index as before or as after, every
+  // operation settled, and none of their work left. Returns what it found.
+  State expectRecovered(const std::vector<Recovery>& recoveries) const {
+    expectSettled(recoveries);
+    const Snapshot found = snapshot();
+    const State state = stateOf(found);
+    const bool undone = state == stateOf(before_);
+    EXPECT_TRUE(undone || state == after_);
+    expectNoWorkLeft(found);
+    if (undone && std::ranges::any_of(recoveries, &Recovery::Undone)) {
+      EXPECT_THAT(recoveries.at(0).Message(), testing::StartsWith("The launcher stopped while "));
     }
-    for (const auto& [name, bytes] : ReadTree(paths_.BackupsDir)) {
-      if (name.ends_with("backup.json")) {
+    return state;
+  }
+
+  // The claim goes with its holder's handle, so the journal folder is left empty.
+  void expectNoWorkLeft(const Snapshot& found) const {
+    EXPECT_THAT(leftovers(), testing::IsEmpty());
+    for (const auto& [name, bytes] : found.Data) {
+      if (name.starts_with("journal/")) {
+        EXPECT_EQ(name, "journal/");
+      }
+      if (name.starts_with("backups/") && name.ends_with("/backup.json")) {
         EXPECT_NE(Must(parseBackup(bytes)).Status, BackupPending) << name;
       }
     }
+    EXPECT_THAT(workPaths(found.Game), testing::IsEmpty());
+    EXPECT_THAT(workPaths(found.Data), testing::IsEmpty());
   }
 
   // The operation can be done again, and a rollback then gives back what there was before.
@@ -211,45 +293,74 @@ class KillSweep : public Operations, public testing::WithParamInterface<std::tup
   }
 
   const Operation operation_ = std::get<0>(GetParam());
-  const int offset_ = std::get<1>(GetParam());
-  struct {
-    Tree Game;
-    Tree Data;
-  } before_;
+  const int lane_ = std::get<1>(GetParam());
+  Snapshot before_;
   State after_;
 };
 
 TEST_P(KillSweep, FindsTheFolderAsBeforeOrAfter) {
   int kills = 0;
-  for (int n = 1 + offset_; !HasFailure(); n += Stride) {
-    reset();
-    const bool killed = killChildAt(n);
+  for (int n = 1 + lane_; !HasFailure(); n += Stride) {
+    restore(before_);
+    const bool killed = killChild(TheOperation, n);
     SCOPED_TRACE(fmt::format("killed at file operation {}", n));
-    const std::vector<Recovery> recoveries = service_.Recover();
-    for (const Recovery& recovery : recoveries) EXPECT_THAT(recovery.Failures, testing::IsEmpty());
-
-    const State found = state();
-    const bool undone = found == earlier();
-    EXPECT_TRUE(undone || found == after_);
-    expectNoWorkLeft();
-    if (undone && std::ranges::any_of(recoveries, &Recovery::Undone)) {
-      EXPECT_THAT(recoveries.at(0).Message(), testing::StartsWith("The launcher stopped while "));
-    }
-    expectBackupsToHold(undone);
+    expectBackupsToHold(expectRecovered(service_.Recover()) == stateOf(before_));
     if (!killed) break;
     ++kills;
   }
   EXPECT_GT(kills, 5);
 }
 
+class DoubleKillSweep : public KillSweep {
+ protected:
+  // Ends the recovery of what the operation left at its first file operation, at its second, and so on until it
+  // completes; each time, the next start must come to where a recovery that nobody ended comes. Returns whether that
+  // undid the operation.
+  bool killEachRecovery(const Snapshot& left) {
+    restore(left);
+    const State recovered = expectRecovered(service_.Recover());
+    for (int m = 1; !HasFailure(); ++m) {
+      restore(left);
+      const bool killed = killChild(TheRecovery, m);
+      SCOPED_TRACE(fmt::format("recovery killed at file operation {}", m));
+      EXPECT_TRUE(expectRecovered(service_.Recover()) == recovered);
+      if (!killed) break;
+    }
+    return recovered == stateOf(before_);
+  }
+};
+
+TEST_P(DoubleKillSweep, FindsTheFolderAsBeforeOrAfterWhenTheRecoveryDiesToo) {
+  int kills = 0;
+  const int step = DoubleStride * doubleLanes(operation_);
+  for (int n = 1 + DoubleStride * lane_; !HasFailure(); n += step) {
+    restore(before_);
+    if (!killChild(TheOperation, n)) break;
+    SCOPED_TRACE(fmt::format("killed at file operation {}", n));
+    expectBackupsToHold(killEachRecovery(snapshot()));
+    ++kills;
+  }
+  EXPECT_GT(kills, 0);
+}
+
+std::string sweepName(const testing::TestParamInfo<std::tuple<Operation, int>>& info) {
+  return fmt::format("{}{}", OperationNames[std::to_underlying(std::get<0>(info.param))], std::get<1>(info.param));
+}
+
+std::vector<std::tuple<Operation, int>> doubleSweeps() {
+  std::vector<std::tuple<Operation, int>> sweeps;
+  for (const auto& [operation, lanes] : DoubleLanes) {
+    for (int lane = 0; lane < lanes; ++lane) sweeps.emplace_back(operation, lane);
+  }
+  return sweeps;
+}
+
 INSTANTIATE_TEST_SUITE_P(, KillSweep,
                          testing::Combine(testing::Values(Operation::Install, Operation::Update,
                                                           Operation::LoaderInstall, Operation::Rollback),
                                           testing::Range(0, Stride)),
-                         [](const auto& info) {
-                           return fmt::format("{}{}", OperationNames[std::to_underlying(std::get<0>(info.param))],
-                                              std::get<1>(info.param));
-                         });
+                         sweepName);
+INSTANTIATE_TEST_SUITE_P(, DoubleKillSweep, testing::ValuesIn(doubleSweeps()), sweepName);
 
 }  // namespace
 }  // namespace velqor::updater
