@@ -46,6 +46,22 @@ class Recovering : public Sandbox {
   }
 };
 
+// A power cut may leave the last line half written; the recovery writes on after it.
+TEST(JournalLines, ALineCutShortStandsForNothingAndWhatFollowsItCounts) {
+  const std::string begin = beginLine({std::string(InstallOperation), "fog", "C:\\Games\\ORVIK"}, Tag);
+  const std::string remove = actionLine({UndoAction::Kind::Remove, "C:\\Games\\ORVIK\\a.dat"});
+  const std::string cut = remove.substr(0, remove.size() / 2);
+
+  EXPECT_EQ(readJournal(begin.substr(0, begin.size() / 2)), std::nullopt) << "nothing was changed";
+  const auto account = readJournal(begin + remove + cut);
+  ASSERT_TRUE(account);
+  EXPECT_THAT(account->Actions, SizeIs(1));
+  EXPECT_FALSE(account->Reverted);
+  EXPECT_TRUE(readJournal(begin + remove + cut + "\n" + revertedLine())->Reverted);
+  EXPECT_TRUE(readJournal(begin + remove + finishedLine())->Finished);
+  EXPECT_FALSE(readJournal(begin + remove + finishedLine() + undoingLine())->Finished);
+}
+
 // Whatever the disk says last is what the next start goes by: an install that had written "finished" and then undoes
 // itself must first take that back, or a start after a crash would finish what had been half undone.
 TEST_F(Recovering, TheJournalsLastWordStands) {
