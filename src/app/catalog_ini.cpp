@@ -52,22 +52,22 @@ Result<std::string> createINI(const std::string& target, std::string_view text, 
   return "";
 }
 
-// Windows replaces no file that is read-only, as those copied from a game's disc are.
+// The copy of the installed file replaces an earlier one, which the journal keeps until the change stands. Windows
+// replaces no file that is read-only, as those copied from a game's disc are.
 Result<std::string> replaceINI(const std::string& target, const files::Info& installed, std::string_view text,
                                updater::Journal& journal) {
   const std::string copy = target + ".bkp";
   Ignore(files::SetReadOnly(copy, false));
-  TRY(fsutil::CopyFile(copy, target, journal.TemporaryInfix()), "back up installed INI");
-
-  TRY(journaled(journal,
-                [&](updater::UndoLog& undo) -> Status {
-                  TRY(undo.WillChange({target, copy}));
-                  if (installed.ReadOnly) Ignore(files::SetReadOnly(target, false));
-                  const Status replaced = fsutil::AtomicWriteFile(target, text, undo.TemporaryInfix());
-                  if (installed.ReadOnly) Ignore(files::SetReadOnly(target, true));
-                  return replaced;
-                }),
-      "replace installed INI");
+  TRY(journaled(journal, [&](updater::UndoLog& undo) -> Status {
+    TRY(undo.WillChange(TRY(journal.Keep(copy), "back up installed INI")));
+    TRY(fsutil::CopyFile(copy, target, undo.TemporaryInfix()), "back up installed INI");
+    TRY(undo.WillChange({target, copy}));
+    if (installed.ReadOnly) Ignore(files::SetReadOnly(target, false));
+    const Status replaced = fsutil::AtomicWriteFile(target, text, undo.TemporaryInfix());
+    if (installed.ReadOnly) Ignore(files::SetReadOnly(target, true));
+    TRY(replaced, "replace installed INI");
+    return {};
+  }));
   return copy;
 }
 

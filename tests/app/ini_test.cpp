@@ -5,6 +5,7 @@
 #include "core/patches/probe.h"
 #include "platform/files/files.h"
 #include "support/app/app_fixture.h"
+#include "support/file_faults.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
 #include "support/spare_read_only.h"
@@ -87,6 +88,21 @@ TEST(CatalogINI, AFileThatCannotBeBackedUpStays) {
   const CatalogINI ini{.Catalog = "new", .RelPath = "a.ini", .GameDir = dir.Path()};
   EXPECT_THAT(install(ini), FailsWith(StartsWith("back up installed INI: ")));
   EXPECT_THAT(ini.ReadInstalled(), Gives("mine"));
+}
+
+// The earlier copy goes only once the new text stands.
+TEST(CatalogINI, AFailedReplacementLeavesTheFileAndItsEarlierCopy) {
+  const TempDir dir;
+  dir.Write("a.ini", "mine");
+  dir.Write("a.ini.bkp", "older");
+  const CatalogINI ini{.Catalog = "new", .RelPath = "a.ini", .GameDir = dir.Path()};
+  {
+    const FileFaults refuse([](const FileOperation& operation) {
+      return operation.Function == "MoveFileExW" && operation.Path.ends_with("\\a.ini");
+    });
+    EXPECT_THAT(install(ini), FailsWith(StartsWith("replace installed INI: ")));
+  }
+  EXPECT_EQ(ReadTree(dir.Path()), (Tree{{"a.ini", "mine"}, {"a.ini.bkp", "older"}}));
 }
 
 TEST(CatalogINI, AReadOnlyFileIsReplacedAgainAndAgainAndStaysReadOnly) {

@@ -25,18 +25,23 @@ std::string describeFailure(const UndoAction& action, const Error& failure) {
   }
 }
 
-// Removes whatever has `mark` in its name, in `dir` and, when `below`, in the folders below it.
+// Removes whatever has `mark` in its name, in `dir` and, when `below`, in the folders below it. Links are not
+// followed, and the folders are walked without recursion, however deep they go.
 Status removeMarked(std::string_view dir, std::string_view mark, bool below = false) {
   Status status;
-  for (const files::DirEntry& entry : files::ReadDir(dir).value_or(std::vector<files::DirEntry>{})) {
-    const std::string path = path::Join(dir, entry.Name);
-    Status removed;
-    if (entry.Name.contains(mark)) {
-      removed = files::RemoveAll(path);
-    } else if (below && entry.IsDir()) {
-      removed = removeMarked(path, mark, below);
+  std::vector<std::string> pending{std::string(dir)};
+  while (!pending.empty()) {
+    const std::string folder = std::move(pending.back());
+    pending.pop_back();
+    for (const files::DirEntry& entry : files::ReadDir(folder).value_or(std::vector<files::DirEntry>{})) {
+      const std::string path = path::Join(folder, entry.Name);
+      if (entry.Name.contains(mark)) {
+        const Status removed = files::RemoveAll(path);
+        if (status && !removed) status = removed;
+      } else if (below && entry.IsDir()) {
+        pending.push_back(path);
+      }
     }
-    if (status && !removed) status = removed;
   }
   return status;
 }
