@@ -131,12 +131,12 @@ Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, co
   };
 }
 
-// Another launcher that changes a game folder is refused at once, though the task takes the claim for itself only
-// later.
+// The claim is taken here, so that another launcher that changes a game folder is refused at once, and handed to the
+// task, so that nobody can take it in between.
 template <class Request>
 Status start(Runtime& runtime, Plan<Request> plan) {
   TRY(RequireGameStopped(runtime, plan.Game));
-  TRY(runtime.Updater.ClaimChanges(plan.Game.Dir));
+  plan.Order.Claim = TRY(runtime.Updater.ClaimChanges(plan.Game.Dir)).Claim;
   plan.Order.GameRunning = ProbeFor(plan.Game);
   plan.Order.Progress = TaskProgress(runtime);
   return StartChange(runtime, *runtime.State.Write(), plan.Change,

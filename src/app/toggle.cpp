@@ -75,7 +75,7 @@ Result<std::optional<Confirmation>> App::TogglePatch(std::string_view id, bool e
   const auto warnings = ToggleWarnings(*folder.Rows, *row, enable);
   if (!warnings.empty() && !force) return confirmationOf(warnings, enable);
 
-  const updater::ChangeClaim claim = TRY(runtime.Updater.ClaimChanges(folder.Game.Dir));
+  const updater::ClaimedChanges claimed = TRY(runtime.Updater.ClaimChanges(folder.Game.Dir));
   TRY(renameModule(runtime, *folder.Manager, *row));
   const std::string_view outcome = enable ? "enabled" : "disabled";
   for (const std::string& warning : warnings) runtime.Log->Warn("forced patch state change {}: {}", row->ID, warning);

@@ -315,8 +315,8 @@ Result<InstallResult> Service::Install(const cancel::Context& context, const Ins
   auto warnings =
       TRY(CheckRequirements(request.Manifest.get(), &request.Entry, launcherVersion_, request.LoaderVersion));
   TRY(patches::CheckGameStopped(request.GameRunning));
-  Journal journal =
-      TRY(Journal::Begin(paths_, *log_, {std::string(InstallOperation), request.Entry.ID, request.GameDir}));
+  Journal journal = TRY(
+      Journal::Begin(paths_, *log_, {std::string(InstallOperation), request.Entry.ID, request.GameDir}, request.Claim));
   const std::string archive = TRY(
       download(context, PackageDownload::Of(request.Entry), request.CatalogSource, request.Progress, journal.Tag()));
   return Installation(context, request, paths_, *log_, journal, std::move(warnings)).Run(archive);

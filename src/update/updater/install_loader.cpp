@@ -138,7 +138,8 @@ Result<LoaderInstallResult> Service::InstallLoader(const cancel::Context& contex
                                                    const LoaderInstallRequest& request) {
   TRY(checkGameDir(request.GameDir));
   TRY(patches::CheckGameStopped(request.GameRunning));
-  Journal journal = TRY(Journal::Begin(paths_, *log_, {std::string(LoaderInstallOperation), "", request.GameDir}));
+  Journal journal =
+      TRY(Journal::Begin(paths_, *log_, {std::string(LoaderInstallOperation), "", request.GameDir}, request.Claim));
   LoaderInstallation installation(context, request, paths_, *log_, journal);
   TRY(installation.CheckNameIsFree());
   const std::string archive = TRY(

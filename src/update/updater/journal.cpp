@@ -24,9 +24,9 @@ uint32_t nextJournalNumber(std::string_view journalDir) {
 
 }  // namespace
 
-Result<Journal> Journal::Begin(const config::Paths& paths, logging::Logger& log, const JournalHeader& header) {
-  std::optional<ChangeClaim> claim;
-  if (!header.GameDir.empty()) claim = TRY(ClaimChanges(paths, log, header.GameDir));
+Result<Journal> Journal::Begin(const config::Paths& paths, logging::Logger& log, const JournalHeader& header,
+                               std::shared_ptr<const ChangeClaim> claim) {
+  if (!header.GameDir.empty() && !claim) claim = TRY(ClaimChanges(paths, log, header.GameDir)).Claim;
   TRY(files::MkdirAll(paths.JournalDir));
   std::string tag = fsutil::NewOperationID();
   if (!isJournalTag(tag)) {
@@ -39,7 +39,7 @@ Result<Journal> Journal::Begin(const config::Paths& paths, logging::Logger& log,
   return journal;
 }
 
-Journal::Journal(files::File file, std::string tag, std::optional<ChangeClaim> claim)
+Journal::Journal(files::File file, std::string tag, std::shared_ptr<const ChangeClaim> claim)
     : claim_(std::move(claim)), file_(std::move(file)), tag_(std::move(tag)), temporaryInfix_(temporaryInfix(tag_)) {}
 
 // The copies go first: the journal alone says that they are needed. One that has changes which it does not say are

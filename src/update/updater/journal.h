@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,10 @@ namespace velqor::updater {
 
 class Journal {
  public:
-  // An operation on a game folder first takes the claim to change it, and with it takes back what dead operations
-  // left; it fails when that does not settle the folder.
-  static Result<Journal> Begin(const config::Paths& paths, logging::Logger& log, const JournalHeader& header);
+  // An operation on a game folder holds the claim to change it. Without one from the caller, it takes the claim, and
+  // with it takes back what dead operations left; it fails when that does not settle the folder.
+  static Result<Journal> Begin(const config::Paths& paths, logging::Logger& log, const JournalHeader& header,
+                               std::shared_ptr<const ChangeClaim> claim = {});
 
   Journal(Journal&& other) noexcept = default;
   ~Journal();
@@ -53,11 +55,11 @@ class Journal {
   void KeepForRecovery() { keep_ = true; }
 
  private:
-  Journal(files::File file, std::string tag, std::optional<ChangeClaim> claim);
+  Journal(files::File file, std::string tag, std::shared_ptr<const ChangeClaim> claim);
   Status append(std::string_view line);
 
   // Released last, once the journal is gone.
-  std::optional<ChangeClaim> claim_;
+  std::shared_ptr<const ChangeClaim> claim_;
   files::File file_;
   std::string tag_;
   std::string temporaryInfix_;

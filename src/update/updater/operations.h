@@ -7,9 +7,11 @@
 #include "base/calendar/calendar.h"
 #include "core/manifest/manifest.h"
 #include "core/patches/probe.h"
+#include "update/updater/change_claim.h"
 #include "update/updater/progress.h"
 
-// What the service's operations take and give. The probe and the progress callback of a request may be left empty.
+// What the service's operations take and give. The probe and the progress callback of a request may be left empty, and
+// so may the claim: an operation then takes it itself, and with it takes back what dead operations left.
 namespace velqor::updater {
 
 struct FetchedCatalog {
@@ -36,6 +38,7 @@ struct InstallRequest {
   updater::CatalogSource CatalogSource = {};
   patches::GameRunningProbe GameRunning = {};
   ProgressFunc Progress = {};
+  std::shared_ptr<const ChangeClaim> Claim = {};  // that the caller holds for this change
 };
 
 struct InstallResult {
@@ -52,6 +55,7 @@ struct LoaderInstallRequest {
   updater::CatalogSource CatalogSource = {};
   patches::GameRunningProbe GameRunning = {};
   ProgressFunc Progress = {};
+  std::shared_ptr<const ChangeClaim> Claim = {};  // that the caller holds for this change
 };
 
 struct LoaderInstallResult {
@@ -64,6 +68,7 @@ struct RollbackRequest {
   std::string PatchID = {};
   patches::GameRunningProbe GameRunning = {};
   ProgressFunc Progress = {};
+  std::shared_ptr<const ChangeClaim> Claim = {};  // that the caller holds for this change
 };
 
 struct RollbackResult {

@@ -231,12 +231,13 @@ std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logge
   return recoveries;
 }
 
-Result<ChangeClaim> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir) {
-  ChangeClaim claim = TRY(ChangeClaim::Take(paths));
-  for (const Recovery& recovery : RecoverJournals(paths, log, claim)) {
+Result<ClaimedChanges> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir) {
+  auto claim = std::make_shared<const ChangeClaim>(TRY(ChangeClaim::Take(paths)));
+  std::vector<Recovery> recovered = RecoverJournals(paths, log, *claim);
+  for (const Recovery& recovery : recovered) {
     if (!recovery.Settled() && samePath(recovery.Operation.GameDir, gameDir)) return Error(recovery.Message());
   }
-  return claim;
+  return ClaimedChanges{std::move(claim), std::move(recovered)};
 }
 
 }  // namespace velqor::updater

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,15 @@ struct Recovery {
 // drive may come back. Only the holder of the claim does this, so that no two launchers recover at once.
 std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, const ChangeClaim& claim);
 
+// The claim that a change holds, shared so that a task can carry it, and what taking it put back of the changes that
+// launchers which died had left.
+struct ClaimedChanges {
+  std::shared_ptr<const ChangeClaim> Claim;  // never null
+  std::vector<Recovery> Recovered;
+};
+
 // Takes the claim to change game folders, and with it takes back what dead operations left. Fails when `gameDir` stays
 // unsettled.
-Result<ChangeClaim> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir);
+Result<ClaimedChanges> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir);
 
 }  // namespace velqor::updater

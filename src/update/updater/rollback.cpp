@@ -174,8 +174,8 @@ void Restoration::finish() {
 Result<RollbackResult> Service::Rollback(const cancel::Context& context, const RollbackRequest& request) const {
   TRY(validateInstallPaths(request.GameDir, request.PatchDir));
   TRY(patches::CheckGameStopped(request.GameRunning));
-  Journal journal =
-      TRY(Journal::Begin(paths_, *log_, {std::string(RollbackOperation), request.PatchID, request.GameDir}));
+  Journal journal = TRY(
+      Journal::Begin(paths_, *log_, {std::string(RollbackOperation), request.PatchID, request.GameDir}, request.Claim));
   StoredBackup backup = TRY(LatestBackup(request.PatchID), "no rollback backup for {}", request.PatchID);
   if (const std::string& dir = backup.Record.GameDir; !dir.empty() && !samePath(dir, request.GameDir)) {
     return Errorf("backup belongs to a different game directory: {}", dir);

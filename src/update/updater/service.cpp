@@ -54,12 +54,12 @@ std::vector<Recovery> Service::Recover() const {
   return RecoverJournals(paths_, *log_, *claim);
 }
 
-Result<ChangeClaim> Service::ClaimChanges(std::string_view gameDir) const {
+Result<ClaimedChanges> Service::ClaimChanges(std::string_view gameDir) const {
   return updater::ClaimChanges(paths_, *log_, gameDir);
 }
 
-Result<Journal> Service::BeginChange(const JournalHeader& header) const {
-  return Journal::Begin(paths_, *log_, header);
+Result<Journal> Service::BeginChange(const JournalHeader& header, std::shared_ptr<const ChangeClaim> claim) const {
+  return Journal::Begin(paths_, *log_, header, std::move(claim));
 }
 
 Result<std::string> Service::ReadCatalogINI(const cancel::Context& context, const manifest::Patch& entry,

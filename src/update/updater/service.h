@@ -62,11 +62,11 @@ class Service {
   // The claim to change a game folder, for a change that the service does not make itself, such as renaming a module.
   // Fails as ErrChangesClaimed while another launcher on the same data folder changes one, and when what a launcher
   // that died left in that folder cannot be taken back.
-  Result<ChangeClaim> ClaimChanges(std::string_view gameDir) const;
+  Result<ClaimedChanges> ClaimChanges(std::string_view gameDir) const;
 
   // The journal of a change that the caller makes itself with an UndoLog, such as writing an INI file. It holds the
-  // claim, as ClaimChanges does.
-  Result<Journal> BeginChange(const JournalHeader& header) const;
+  // claim: the caller's, or else one that it takes as ClaimChanges does.
+  Result<Journal> BeginChange(const JournalHeader& header, std::shared_ptr<const ChangeClaim> claim = {}) const;
 
   // Undoes the patch's last install.
   Result<RollbackResult> Rollback(const cancel::Context& context, const RollbackRequest& request) const;
