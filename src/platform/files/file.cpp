@@ -10,10 +10,22 @@
 #include "platform/files/native.h"
 #include "platform/win/win.h"
 
+// The status of the last native call under the Win32 error that it gave. MinGW declares it nowhere.
+extern "C" __declspec(dllimport) LONG NTAPI RtlGetLastNtStatus();
+
 namespace velqor::files {
 namespace {
 
 constexpr DWORD ShareContent = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr DWORD ReadWriteDelete = GENERIC_READ | GENERIC_WRITE | DELETE;
+constexpr LONG StatusDeletePending = static_cast<LONG>(0xC0000056);
+
+// Only the status tells a name that waits to go from a file that this user may not open: both are "access denied".
+Error openError(std::string_view operation, std::string_view path) {
+  const bool deletePending = GetLastError() == ERROR_ACCESS_DENIED && RtlGetLastNtStatus() == StatusDeletePending;
+  const Error error = win::LastPathError(operation, path);
+  return deletePending ? error.Marked(ErrDeletePending) : error;
+}
 
 Result<File> openForWriting(std::string_view path, DWORD access, DWORD disposition) {
   return native::Open(path, {access, ShareContent, disposition, FILE_ATTRIBUTE_NORMAL});
@@ -61,7 +73,7 @@ Result<File> Open(std::string_view path, const OpenMode& mode, std::string_view 
   const std::wstring wide = TRY(win::WidePath(path), "{} {}", operation, path);
   win::Handle handle =
       win::Adopt(CreateFileW(wide.c_str(), mode.Access, mode.Sharing, nullptr, mode.Disposition, mode.Flags, nullptr));
-  if (!handle) return win::LastPathError(operation, path);
+  if (!handle) return openError(operation, path);
   return File(std::move(handle), std::string(path));
 }
 
@@ -95,16 +107,20 @@ Result<File> File::CreateNew(std::string_view path) { return openForWriting(path
 Result<File> File::OpenAppend(std::string_view path) { return openForWriting(path, FILE_APPEND_DATA, OPEN_ALWAYS); }
 
 Result<File> File::CreateLocked(std::string_view path) {
-  return native::Open(path,
-                      {GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL});
+  return native::Open(path, {ReadWriteDelete, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL});
 }
 
 Result<File> File::OpenLocked(std::string_view path) {
-  return native::Open(path, {GENERIC_READ | GENERIC_WRITE | DELETE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL});
+  return native::Open(path, {ReadWriteDelete, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL});
+}
+
+// A reader that shares no deletion, or that writes, keeps this from opening.
+Result<File> File::OpenBesideReaders(std::string_view path) {
+  return native::Open(path, {ReadWriteDelete, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL});
 }
 
 Result<File> File::Hold(std::string_view path) {
-  return native::Open(path, {GENERIC_READ | GENERIC_WRITE | DELETE, 0, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE});
+  return native::Open(path, {ReadWriteDelete, 0, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE});
 }
 
 Result<File> File::CreateTemp(std::string_view dir, std::string_view prefix) {

@@ -38,9 +38,13 @@ struct Info {
   bool IsDir() const { return Type == Kind::Directory; }
 };
 
+// Windows keeps the name of a file that was removed while another handle, such as a search indexer's, still had it
+// open, and refuses every open of it until that handle goes. Such a failure tests as this and as io::ErrPermission.
+inline constexpr NamedError ErrDeletePending{"the file is being removed"};
+
 // An open file, folder or pipe. While a file is open for writing, others may read and write it, but not rename or
 // remove it; one that is open for reading may also be renamed or removed. Errors name the operation and the path, and
-// test as io::ErrNotExist, ErrExist, ErrPermission or ErrInUse where that applies.
+// test as io::ErrNotExist, ErrExist, ErrPermission, ErrInUse or ErrDeletePending where that applies.
 class File final : public io::Reader {
  public:
   // For reading.
@@ -57,6 +61,10 @@ class File final : public io::Reader {
   // An existing file for reading and writing, and for nobody else while this handle is open. Fails as io::ErrInUse
   // while another handle has it open.
   static Result<File> OpenLocked(std::string_view path);
+
+  // The same, for a file that others may go on reading, as one that CreateLocked made. Fails as io::ErrInUse while
+  // another handle may write it, or keeps this one from writing it.
+  static Result<File> OpenBesideReaders(std::string_view path);
 
   // A file that only this handle has open, made if need be. It goes when the handle is closed, also by the death of the
   // process, so holding it is a lock that nobody can keep by accident. Fails as io::ErrInUse while it is held.

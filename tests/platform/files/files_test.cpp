@@ -1,6 +1,8 @@
 #include "platform/files/files.h"
 
 #include <windows.h>
+// It needs the declarations above.
+#include <winternl.h>
 
 #include "support/import_hook.h"
 #include "support/matchers.h"
@@ -90,6 +92,40 @@ TEST(Files, ALockedFileIsOnlyReadByOthersAndGoesWithItsHandle) {
   EXPECT_TRUE(Stat(a));
   locked.reset();
   EXPECT_THAT(Stat(a), FailsAs(io::ErrNotExist));
+}
+
+TEST(Files, AFileThatOthersOnlyReadIsOpenedBesideThem) {
+  const TempDir dir;
+  const std::string a = dir.Write("a", "1");
+  std::optional<File> reader = Must(File::Open(a));
+  EXPECT_THAT(File::OpenLocked(a), FailsAs(io::ErrInUse));
+  std::optional<File> beside = Must(File::OpenBesideReaders(a));
+  EXPECT_FALSE(File::OpenAppend(a)) << "no other writer";
+  beside.reset();
+
+  const File writer = Must(File::OpenAppend(a));
+  EXPECT_THAT(File::OpenBesideReaders(a), FailsAs(io::ErrInUse));
+}
+
+LONG refusalStatus = 0;
+HANDLE WINAPI refuseOpen(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+  SetLastError(RtlNtStatusToDosError(refusalStatus));
+  return INVALID_HANDLE_VALUE;
+}
+
+// Windows answers both as "access denied".
+TEST(Files, ANameThatWaitsToGoIsToldFromAFileThatMayNotBeOpened) {
+  const TempDir dir;
+  const ImportHook refuse("CreateFileW", refuseOpen);
+  refusalStatus = static_cast<LONG>(0xC0000056);  // STATUS_DELETE_PENDING
+  const auto pending = File::Hold(dir / "a");
+  EXPECT_THAT(pending, FailsAs(ErrDeletePending));
+  EXPECT_THAT(pending, FailsAs(io::ErrPermission));
+
+  refusalStatus = static_cast<LONG>(0xC0000022);  // STATUS_ACCESS_DENIED
+  const auto denied = File::Hold(dir / "a");
+  EXPECT_THAT(denied, FailsAs(io::ErrPermission));
+  EXPECT_FALSE(denied.Is(ErrDeletePending));
 }
 
 TEST(Files, PositionedReadsStayInsideTheFile) {
