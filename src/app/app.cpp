@@ -34,14 +34,20 @@ void adoptConfig(Runtime& runtime, State& state, config::Loaded loaded) {
 }
 
 // What a launcher that died left half done is finished before anything looks at the game folder. A change that cannot
-// be taken back now is tried again at the next start, and that folder is not changed until then.
+// be taken back now is tried again at the next start, and that folder is not changed until then. One that could not be
+// begun, because the claim or its journal cannot be taken, is tried again by each change, which is refused until then.
 void recoverChanges(Runtime& runtime, State& state) {
-  for (const updater::Recovery& recovery : runtime.Updater.Recover()) {
-    const bool settled = recovery.Failures.empty();
-    if (!settled) state.UnsettledGameDirs.push_back(recovery.Operation.GameDir);
+  const auto recoveries = runtime.Updater.TakeBackChanges();
+  if (!recoveries) {
+    greet(state, MessageKind::Error, recoveries.error().Text());
+    state.MessageWaits = true;  // it tells why nothing can be changed
+    return;
+  }
+  for (const updater::Recovery& recovery : *recoveries) {
+    if (!recovery.Failures.empty()) state.UnsettledGameDirs.push_back(recovery.Operation.GameDir);
     std::string message = recovery.Message();
     if (message.empty()) continue;
-    greet(state, settled ? MessageKind::Info : MessageKind::Error, std::move(message));
+    greet(state, recovery.Settled() ? MessageKind::Info : MessageKind::Error, std::move(message));
     state.MessageWaits = true;  // no scan should hide what became of the player's files
   }
 }

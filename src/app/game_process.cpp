@@ -7,6 +7,7 @@
 #include "app/tasks.h"
 #include "base/text/text.h"
 #include "core/game/launch.h"
+#include "update/updater/change_claim.h"
 
 namespace velqor::app {
 namespace {
@@ -78,6 +79,8 @@ void MonitorGame(Runtime& runtime) {
 Status App::LaunchGame() {
   const std::lock_guard operation(runtime_->Operation);
   const game::Info game = TRY(launchableGame(*runtime_->State.Read()));
+  // Held until the game runs, so that another launcher which takes it next sees the game.
+  const updater::GameFolderClaim claim = TRY(updater::GameFolderClaim::Take(game.Dir));
   const auto processID = game::Launch(game);
   if (!processID) {
     if (processID.Is(game::ErrGameRunning)) markRunning(*runtime_);

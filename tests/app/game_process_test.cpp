@@ -31,6 +31,35 @@ TEST(GameProcess, AFailedLaunchIsReported) {
   EXPECT_FALSE(app.Snapshot().Game.Running);
 }
 
+// A second launcher with a data folder of its own, pointed at the same game folder, neither changes it nor starts the
+// game while the first moves files into it.
+TEST(GameProcess, AnotherLauncherThatChangesTheGameFolderKeepsTheGameFromStarting) {
+  AppFixture first;
+  first.Game().AddModule({"local"});
+  first.Service().PublishModule({"fog"});
+  App& changing = first.OpenOnline();
+  AppFixture second;
+  second.Configure([&](config::Config& config) { config.Profiles[0].Path = first.Game().Path(); });
+  App& other = second.Open();
+  ASSERT_EQ(other.Snapshot().Game.Dir, first.Game().Path());
+
+  first.Service().Misbehave(CatalogService::FilesPath, Fault::StallBody);
+  Must(changing.InstallPatch("fog"));
+  first.Service().WaitForRequest(CatalogService::FilesPath, 1);
+  const auto refused = FailsWith("Another Velqor Launcher is changing a game folder; try again when it has finished.");
+  EXPECT_THAT(other.LaunchGame(), refused);
+  EXPECT_THAT(other.TogglePatch("local", false, true), refused);
+  EXPECT_FALSE(other.Snapshot().Game.Running);
+
+  changing.CancelTask();
+  first.Finish({});
+  first.Service().Behave();
+  EXPECT_THAT(other.TogglePatch("local", false, true), Succeeds());
+  EXPECT_THAT(other.LaunchGame(), Succeeds());
+  first.Game().WaitForGame();
+  first.Game().StopGame();
+}
+
 DWORD WINAPI refuseProcessList(int, void*, ULONG, ULONG*) { return STATUS_NO_MEMORY; }
 
 TEST(GameProcess, NothingChangesWhileItCannotBeToldWhetherTheGameRuns) {

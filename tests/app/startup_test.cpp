@@ -163,6 +163,32 @@ TEST(Startup, RefusesChangesWhereSomethingCouldNotBePutBack) {
   EXPECT_THAT(fixture.App().TogglePatch("local", false, true), Succeeds());
 }
 
+// A claim that cannot be taken at the start says why on the message line, and what a launcher that died left waits
+// with every change until it can be taken.
+TEST(Startup, SaysWhyTheClaimCannotBeTaken) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+  leaveJournal(fixture, made);
+  const std::string lock = path::Join(fixture.Paths().JournalDir, "changes.lock");
+  Must(files::MkdirAll(lock));
+  const std::string refusal =
+      lock +
+      " is a folder, so the launcher cannot make sure that no other launcher is changing a game "
+      "folder. Remove that folder, then try again.";
+
+  App& app = fixture.Open();
+  const Snapshot scanned = fixture.WaitFor([](const Snapshot& now) { return !now.Patches->empty(); });
+  EXPECT_EQ(scanned.Message, refusal) << "no scan hides it";
+  EXPECT_EQ(scanned.MessageKind, MessageKind::Error);
+  EXPECT_THAT(app.TogglePatch("local", false, true), FailsWith(refusal));
+  EXPECT_TRUE(fsutil::Exists(made));
+
+  Must(files::RemoveAll(lock));
+  EXPECT_THAT(app.TogglePatch("local", false, true), Succeeds());
+  EXPECT_FALSE(fsutil::Exists(made)) << "taken back first";
+}
+
 // Notes, for each line of the log that names the patch "rain", whether the rows had it by then.
 struct LogWitness {
   static BOOL WINAPI Write(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {

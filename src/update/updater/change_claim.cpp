@@ -1,15 +1,89 @@
 #include "update/updater/change_claim.h"
 
+#include <chrono>
+#include <thread>
+
 #include "base/path/path.h"
+#include "core/fsutil/files.h"
 #include "platform/files/files.h"
 
 namespace velqor::updater {
+namespace {
 
-Result<ChangeClaim> ChangeClaim::Take(const config::Paths& paths) {
-  TRY(files::MkdirAll(paths.JournalDir));
-  auto held = files::File::Hold(path::Join(paths.JournalDir, "changes.lock"));
+// A holder that let go of the claim while another handle, such as a search indexer's, had the file open leaves its
+// name to Windows until that handle goes. For that moment the claim is as good as held.
+constexpr int MomentTries = 10;
+constexpr std::chrono::milliseconds MomentStep{50};
+
+// When the claim cannot be taken for a cause of its own, the player has to hear it: no change can be made until then.
+Error cannotClaim(const Error& failure) {
+  return Errorf("The launcher cannot make sure that no other launcher is changing a game folder: {}", failure);
+}
+
+Error cannotHold(const Error& failure, std::string_view path) {
+  if (fsutil::IsDir(path)) {
+    return Errorf(
+               "{} is a folder, so the launcher cannot make sure that no other launcher is changing a game folder. "
+               "Remove that folder, then try again.",
+               path)
+        .CausedBy(failure);
+  }
+  if (failure.Is(io::ErrPermission)) {
+    return Errorf(
+               "The launcher may not open {}, so it cannot make sure that no other launcher is changing a game "
+               "folder. Check its permissions, then try again.",
+               path)
+        .CausedBy(failure);
+  }
+  return cannotClaim(failure);
+}
+
+Result<files::File> holdDataFolder(const config::Paths& paths) {
+  if (const Status made = files::MkdirAll(paths.JournalDir); !made) return cannotClaim(made.error());
+  const std::string path = path::Join(paths.JournalDir, "changes.lock");
+  for (int tries = 1;; ++tries) {
+    auto held = files::File::Hold(path);
+    if (held.Is(files::ErrDeletePending) && tries < MomentTries) {
+      std::this_thread::sleep_for(MomentStep);
+      continue;
+    }
+    if (held.Is(io::ErrInUse) || held.Is(files::ErrDeletePending)) return ErrChangesClaimed;
+    if (!held) return cannotHold(held.error(), path);
+    return held;
+  }
+}
+
+// The same on every path to the folder, and on every volume that gives files an identity.
+Result<files::Identity> identityOf(std::string_view dir) {
+  const files::File folder = TRY(files::File::Open(dir));
+  const files::Info info = TRY(folder.Stat());
+  if (!info.IsDir()) return Errorf("{} is not a folder", dir);
+  return info.ID;
+}
+
+}  // namespace
+
+Result<GameFolderClaim> GameFolderClaim::Take(std::string_view gameDir) {
+  const auto folder = identityOf(gameDir);
+  if (folder.Is(io::ErrNotExist)) return Errorf("game directory does not exist: {}", gameDir).CausedBy(folder.error());
+  if (!folder) return cannotClaim(folder.error());
+  auto held =
+      locks::MachineClaim::Take(fmt::format("VelqorLauncher.GameFolder.{:08x}.{:016x}", folder->Volume, folder->Index));
   if (held.Is(io::ErrInUse)) return ErrChangesClaimed;
-  return ChangeClaim(TRY(std::move(held)));
+  if (!held) return cannotClaim(held.error().Wrapped(fmt::format("claim {}", gameDir)));
+  return GameFolderClaim(*folder, std::move(*held));
+}
+
+bool GameFolderClaim::Covers(std::string_view gameDir) const {
+  const auto folder = identityOf(gameDir);
+  return folder && *folder == folder_;
+}
+
+Result<ChangeClaim> ChangeClaim::Take(const config::Paths& paths, std::string_view gameDir) {
+  files::File file = TRY(holdDataFolder(paths));
+  std::optional<GameFolderClaim> game;
+  if (!gameDir.empty()) game = TRY(GameFolderClaim::Take(gameDir));
+  return ChangeClaim(std::move(file), std::move(game));
 }
 
 }  // namespace velqor::updater

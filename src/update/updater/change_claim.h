@@ -1,26 +1,58 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "base/errors/result.h"
 #include "core/config/paths.h"
 #include "platform/files/file.h"
+#include "platform/locks/machine_claim.h"
 
 // The game folders of one data folder are changed by one launcher at a time, since they share its list of installed
 // patches, its backups and its downloads. A launcher holds the claim for as long as it changes one of them: a file in
 // the journal folder that it keeps open without sharing, and that goes with its handle, also when the launcher dies.
+// It also holds the claim on the game folder itself, which launchers of other data folders take as well.
 namespace velqor::updater {
 
 inline constexpr NamedError ErrChangesClaimed{
     "Another Velqor Launcher is changing a game folder; try again when it has finished."};
 
-class ChangeClaim {
+// The claim on one game folder, whatever the data folder of its holder, and whichever path led to the folder.
+//
+// It is a name on this machine that is made of the folder's identity, not a file: the player's folder then holds
+// nothing of it, not even for a moment or after a power cut, no indexer can keep it "delete pending", and two paths to
+// one folder, such as a junction and its target, come to the same name.
+class GameFolderClaim {
  public:
-  // Fails as ErrChangesClaimed while another holds it, in this process or another. Taking it and looking are one step.
-  static Result<ChangeClaim> Take(const config::Paths& paths);
+  // Fails as ErrChangesClaimed while another holds it, in this process or another; otherwise with a sentence for the
+  // player that gives the cause.
+  static Result<GameFolderClaim> Take(std::string_view gameDir);
+
+  // Whether this is the claim on that folder. False when the folder cannot be looked at.
+  bool Covers(std::string_view gameDir) const;
 
  private:
-  explicit ChangeClaim(files::File file) : file_(std::move(file)) {}
+  GameFolderClaim(files::Identity folder, locks::MachineClaim held) : folder_(folder), held_(std::move(held)) {}
+
+  files::Identity folder_;
+  locks::MachineClaim held_;
+};
+
+class ChangeClaim {
+ public:
+  // The claim to change the game folders of a data folder, and `gameDir` among them when it is given. Fails as
+  // ErrChangesClaimed while another holds either of them, in this process or another; otherwise with a sentence for
+  // the player that gives the cause. Taking each and looking are one step.
+  static Result<ChangeClaim> Take(const config::Paths& paths, std::string_view gameDir = {});
+
+  // Whether this holds the claim on that game folder too.
+  bool Covers(std::string_view gameDir) const { return game_ && game_->Covers(gameDir); }
+
+ private:
+  ChangeClaim(files::File file, std::optional<GameFolderClaim> game) : file_(std::move(file)), game_(std::move(game)) {}
 
   files::File file_;
+  std::optional<GameFolderClaim> game_;
 };
 
 }  // namespace velqor::updater

@@ -1,6 +1,7 @@
 #include "update/updater/recovery.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <ranges>
 #include <set>
@@ -156,38 +157,111 @@ void logRecovery(logging::Logger& log, const Recovery& recovery) {
   for (const Error& left : recovery.Uncleared) log.Warn("recovery: left for the next start: {}", left);
 }
 
-std::optional<Recovery> recover(const config::Paths& paths, logging::Logger& log, const std::string& journalPath) {
+// Says once in a run what keeps a journal waiting, since every change takes the claim and looks at the journals again.
+void warnOnce(logging::Logger& log, const std::string& journalPath, const std::string& why) {
+  static std::mutex mutex;
+  static std::set<std::string> warned;
+  const std::lock_guard lock(mutex);
+  if (warned.insert(journalPath + '\n' + why).second) log.Warn("recovery: {}", why);
+}
+
+// What the recovery knows as it goes from the newest journal to the oldest.
+struct Sweep {
+  const config::Paths& Paths;
+  logging::Logger& Log;
+  const ChangeClaim& Claim;
+  // A newer journal that could not be taken back. An older one that went back first could undo what it had left.
+  std::optional<Error> HeldUp = std::nullopt;
+};
+
+Recovery recoverIn(const Sweep& sweep, const JournalAccount& account, files::File& file, const std::string& text) {
+  Recovery recovery = Recoverer(sweep.Paths, account, file, !text.empty() && !text.ends_with('\n')).Run();
+  logRecovery(sweep.Log, recovery);
+  return recovery;
+}
+
+// Nothing of the journal is done, and what it holds up waits with it.
+Recovery blocked(Sweep& sweep, JournalHeader header, Error why) {
+  if (!sweep.HeldUp) {
+    sweep.Log.Warn("recovery: {}", why);
+    sweep.HeldUp = why;
+  }
+  return {.Operation = std::move(header), .Blocked = std::move(why)};
+}
+
+// Only the whole journal says what to undo.
+Result<std::string> readWhole(files::File& file) {
+  std::string text = TRY(io::ReadAll(file, io::MaxInMemory + 1), "read {}", file.Path());
+  if (text.size() > io::MaxInMemory) return Errorf("read {}: {}", file.Path(), io::ErrTooLarge);
+  return text;
+}
+
+// While the claim is held, a launcher that runs can be writing only the journal of a download, which takes no claim.
+// So a journal of a game folder that cannot be taken is a dead one that another program keeps, and so is one that
+// cannot even be read, since a launcher always lets others read its journal.
+std::optional<Recovery> untaken(Sweep& sweep, const std::string& journalPath, const Error& failure) {
+  auto reader = files::File::Open(journalPath);
+  const auto text = reader ? readWhole(*reader) : Result<std::string>(reader.error());
+  const std::optional<JournalAccount> account = text ? readJournal(*text) : std::nullopt;
+  if (text && !account) return std::nullopt;  // not even its first line was written, so nothing was changed
+  if (account && account->Header.GameDir.empty()) {
+    if (!failure.Is(io::ErrInUse)) warnOnce(sweep.Log, journalPath, failure.Text());
+    return std::nullopt;
+  }
+  const JournalHeader header = account ? account->Header : JournalHeader{};
+  if (failure.Is(io::ErrInUse)) {
+    return blocked(sweep, header,
+                   Errorf("The launcher cannot take back an unfinished change, because another program has its record "
+                          "{} open. Close that program, then try again.",
+                          journalPath)
+                       .CausedBy(failure));
+  }
+  return blocked(sweep, header, Errorf("The launcher cannot take back an unfinished change: {}", failure));
+}
+
+std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
   auto file = files::File::OpenLocked(journalPath);
-  if (!file) {
-    if (!file.Is(io::ErrInUse) && !file.Is(io::ErrNotExist)) log.Warn("recovery: {}", file.error());
-    return std::nullopt;
-  }
-  // Only the whole journal says what to undo: one that cannot be read whole stays for another try.
-  const auto text = io::ReadAll(*file, io::MaxInMemory + 1);
-  if (!text || text->size() > io::MaxInMemory) {
-    log.Error("recovery: cannot read {}: {}", journalPath, text ? Error(io::ErrTooLarge) : text.error());
-    return std::nullopt;
-  }
+  // A reader, such as a virus scanner, may share it with the recovery.
+  if (file.Is(io::ErrInUse)) file = files::File::OpenBesideReaders(journalPath);
+  if (file.Is(io::ErrNotExist) || file.Is(files::ErrDeletePending)) return std::nullopt;  // gone, or going
+  if (!file) return untaken(sweep, journalPath, file.error());
+  const auto text = readWhole(*file);
+  if (!text) return blocked(sweep, {}, Errorf("The launcher cannot take back an unfinished change: {}", text.error()));
   const std::optional<JournalAccount> account = readJournal(*text);
   if (!account) {
     // Not even its first line was written, so nothing was changed.
-    if (const Status removed = file->RemoveWhenClosed(); !removed) log.Warn("recovery: {}", removed.error());
+    if (const Status removed = file->RemoveWhenClosed(); !removed) sweep.Log.Warn("recovery: {}", removed.error());
     return std::nullopt;
   }
-  const std::string& gameDir = account->Header.GameDir;
-  if (!gameDir.empty() && !fsutil::IsDir(gameDir)) {
-    log.Warn("recovery: the game folder {} is not there; the interrupted {} {} is finished once it is back", gameDir,
-             account->Header.Operation, account->Header.Subject);
+  const JournalHeader& header = account->Header;
+  if (header.GameDir.empty()) return recoverIn(sweep, *account, *file, *text);
+  if (!fsutil::IsDir(header.GameDir)) {
+    warnOnce(sweep.Log, journalPath,
+             fmt::format("the game folder {} is not there; the interrupted {} {} is finished once it is back",
+                         header.GameDir, header.Operation, header.Subject));
     return std::nullopt;
   }
-  Recovery recovery = Recoverer(paths, *account, *file, !text->empty() && !text->ends_with('\n')).Run();
-  logRecovery(log, recovery);
-  return recovery;
+  if (sweep.HeldUp) return blocked(sweep, header, *sweep.HeldUp);
+
+  // A launcher of another data folder may be changing that game folder; this holds it until the journal is taken back.
+  std::optional<GameFolderClaim> folderClaim;
+  if (!sweep.Claim.Covers(header.GameDir)) {
+    auto taken = GameFolderClaim::Take(header.GameDir);
+    if (!taken) {
+      warnOnce(sweep.Log, journalPath,
+               fmt::format("the interrupted {} {} in {} waits: {}", header.Operation, header.Subject, header.GameDir,
+                           taken.error()));
+      return std::nullopt;
+    }
+    folderClaim = std::move(*taken);
+  }
+  return recoverIn(sweep, *account, *file, *text);
 }
 
 }  // namespace
 
 std::string Recovery::Message() const {
+  if (Blocked) return Blocked->Text();
   const std::string_view name = Operation.Subject;
   std::string doing;
   if (Operation.Operation == InstallOperation) doing = fmt::format("installing {}", name);
@@ -214,7 +288,7 @@ std::string Recovery::Message() const {
   return fmt::format("The launcher stopped while {}; the previous loader files were put back.", doing);
 }
 
-std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, const ChangeClaim&) {
+std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, const ChangeClaim& claim) {
   std::vector<std::pair<uint32_t, std::string>> journals;
   for (const files::DirEntry& entry : files::ReadDir(paths.JournalDir).value_or(std::vector<files::DirEntry>{})) {
     if (!entry.IsDir() && entry.Name.ends_with(JournalSuffix)) {
@@ -223,8 +297,9 @@ std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logge
   }
   std::ranges::sort(journals, std::greater{});
   std::vector<Recovery> recoveries;
+  Sweep sweep{paths, log, claim};
   for (const auto& [number, name] : journals) {
-    if (auto recovery = recover(paths, log, path::Join(paths.JournalDir, name))) {
+    if (auto recovery = recover(sweep, path::Join(paths.JournalDir, name))) {
       recoveries.push_back(*std::move(recovery));
     }
   }
@@ -232,10 +307,12 @@ std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logge
 }
 
 Result<ClaimedChanges> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir) {
-  auto claim = std::make_shared<const ChangeClaim>(TRY(ChangeClaim::Take(paths)));
+  auto claim = std::make_shared<const ChangeClaim>(TRY(ChangeClaim::Take(paths, gameDir)));
   std::vector<Recovery> recovered = RecoverJournals(paths, log, *claim);
   for (const Recovery& recovery : recovered) {
-    if (!recovery.Settled() && samePath(recovery.Operation.GameDir, gameDir)) return Error(recovery.Message());
+    // One that could not even be read may be of any game folder.
+    const std::string& dir = recovery.Operation.GameDir;
+    if (!recovery.Settled() && (dir.empty() || samePath(dir, gameDir))) return Error(recovery.Message());
   }
   return ClaimedChanges{std::move(claim), std::move(recovered)};
 }

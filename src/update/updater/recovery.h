@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,16 +25,21 @@ struct Recovery {
   std::vector<std::string> Done;  // what was put back, for the log
   std::vector<Error> Failures;    // what could not be put back: the game folder is unsettled until the next try
   std::vector<Error> Uncleared;   // work files that could not be removed yet; the next start tries again
+  // Why nothing of it could be done yet, such as another program that keeps its journal. Each change to its game
+  // folder tries again; one whose journal could not be read may be of any game folder.
+  std::optional<Error> Blocked = std::nullopt;
 
-  bool Settled() const { return Failures.empty(); }
+  bool Settled() const { return Failures.empty() && !Blocked; }
 
   // A sentence for the player; empty when there is nothing to tell.
   std::string Message() const;
 };
 
 // Finishes the operations whose process died, the newest first, since a later operation may have changed what an
-// earlier one had left. Operations that still run are left alone, and so are those whose game folder is not there: a
-// drive may come back. Only the holder of the claim does this, so that no two launchers recover at once.
+// earlier one had left. Operations that still run are left alone, and so are those whose game folder is not there, or
+// is changed by a launcher of another data folder: a drive may come back, and that launcher end. A journal that another
+// program keeps, or that cannot be read, is Blocked, and so is every older one. Only the holder of the claim does
+// this, so that no two launchers recover at once.
 std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, const ChangeClaim& claim);
 
 // The claim that a change holds, shared so that a task can carry it, and what taking it put back of the changes that

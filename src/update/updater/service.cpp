@@ -41,18 +41,20 @@ Result<std::optional<FetchedCatalog>> Service::LoadCache(std::string_view addres
 
 void Service::MigrateLegacyCaches() const { migrateLegacyCaches(paths_, *log_); }
 
-std::vector<Recovery> Service::Recover() const {
+Result<std::vector<Recovery>> Service::TakeBackChanges() const {
   const auto claim = ChangeClaim::Take(paths_);
   if (claim.Is(ErrChangesClaimed)) {
     log_->Info("recovery: another launcher is changing a game folder, and finishes what any other left first");
-    return {};
+    return std::vector<Recovery>{};
   }
   if (!claim) {
-    log_->Warn("recovery: {}", claim.error());
-    return {};
+    log_->Error("recovery: {}", claim.error());
+    return claim.error();
   }
   return RecoverJournals(paths_, *log_, *claim);
 }
+
+std::vector<Recovery> Service::Recover() const { return TakeBackChanges().value_or(std::vector<Recovery>{}); }
 
 Result<ClaimedChanges> Service::ClaimChanges(std::string_view gameDir) const {
   return updater::ClaimChanges(paths_, *log_, gameDir);

@@ -30,8 +30,9 @@ struct PackageDownload;
 // The launcher's one way to the catalog service, and to changing a game folder with what comes from there.
 //
 // Every operation blocks its caller. Any thread may use the service. An install, a loader install or a rollback fails
-// as ErrChangesClaimed while another one runs on the same data folder, in this process or another. When one of those
-// fails, the game folder and the index of installed patches are as before, unless the error tests as ErrUndoFailed.
+// as ErrChangesClaimed while another one runs on the same data folder or game folder, in this process or another. When
+// one of those fails, the game folder and the index of installed patches are as before, unless the error tests as
+// ErrUndoFailed.
 class Service {
  public:
   // Without a log nothing is logged; an empty version stands for that of this build.
@@ -56,12 +57,16 @@ class Service {
 
   // Finishes the operations that a launcher which died had under way: backwards, unless their last change was made.
   // What could not be put back is tried again by the next call, and each change to that game folder fails until then.
-  // While another launcher changes a game folder, this leaves all to it, and finds nothing.
+  // While another launcher changes a game folder, this leaves all to it, and finds nothing. When the claim cannot be
+  // taken for another cause, this fails with a sentence for the player; each change then fails too.
+  Result<std::vector<Recovery>> TakeBackChanges() const;
+
+  // The same, for a caller that only needs the log to say why nothing was done.
   std::vector<Recovery> Recover() const;
 
   // The claim to change a game folder, for a change that the service does not make itself, such as renaming a module.
-  // Fails as ErrChangesClaimed while another launcher on the same data folder changes one, and when what a launcher
-  // that died left in that folder cannot be taken back.
+  // Fails as ErrChangesClaimed while another launcher on the same data folder changes one, or any launcher that folder,
+  // and when what a launcher that died left in that folder cannot be taken back.
   Result<ClaimedChanges> ClaimChanges(std::string_view gameDir) const;
 
   // The journal of a change that the caller makes itself with an UndoLog, such as writing an INI file. It holds the

@@ -1,11 +1,19 @@
+#include <windows.h>
+// It needs the declarations above.
+#include <winternl.h>
+
 #include <chrono>
 #include <thread>
 
 #include "base/path/path.h"
+#include "base/text/text.h"
 #include "core/fsutil/files.h"
 #include "core/fsutil/hash.h"
 #include "platform/files/files.h"
+#include "platform/win/handle.h"
+#include "platform/win/win.h"
 #include "support/file_faults.h"
+#include "support/import_hook.h"
 #include "update/updater/backup_store.h"
 #include "update/updater/journal_lines.h"
 #include "update/updater/sandbox.h"
@@ -213,6 +221,170 @@ TEST_F(Recovering, OfTwoThatStartInTheSameInstantOneIsRefused) {
     EXPECT_THAT(outcomes, UnorderedElementsAre(Succeeds(), FailsAs(ErrChangesClaimed))) << round;
   }
   EXPECT_THAT(journals(), IsEmpty());
+}
+
+// Opens a file as a program that reads it may: sharing what it is asked to, or nothing but reading.
+files::File openAsReader(const std::string& path, DWORD sharing) {
+  win::Handle handle = win::Adopt(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) throw std::runtime_error("cannot open " + path);
+  return files::File(std::move(handle), path);
+}
+
+// A virus scanner or a backup tool may hold the journal of a launcher that died. A reader that shares it is no
+// obstacle; one that does not holds up that journal and every older one, and the game folder is not changed over them.
+TEST_F(Recovering, AJournalThatAReaderHoldsIsTakenBackOrHoldsUpTheGameFolder) {
+  const std::string file = inGame("a.dat");
+  const std::string older = path::Join(paths_.JournalDir, journalName(1, "20261229-101500", "ffffffffffffffff"));
+  const std::string newer = path::Join(paths_.JournalDir, journalName(2, "20261229-101500", Tag));
+  const auto leaveBoth = [&] {
+    writeGame({{"a.dat", "second"}});
+    leaveJournal(1, "ffffffffffffffff", gameDir_, {{UndoAction::Kind::Remove, file, "", fsutil::HashBytes("first")}});
+    leaveJournal(2, Tag, gameDir_, {{UndoAction::Kind::Restore, file, leaveCopy(Tag, "a.dat", "first")}});
+  };
+
+  leaveBoth();
+  {
+    const files::File scanner = openAsReader(newer, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
+    EXPECT_THAT(game(), IsEmpty());
+  }
+  EXPECT_THAT(journals(), IsEmpty());
+
+  leaveBoth();
+  const std::string refusal =
+      "The launcher cannot take back an unfinished change, because another program has its "
+      "record " +
+      newer + " open. Close that program, then try again.";
+  {
+    const files::File editor = openAsReader(newer, FILE_SHARE_READ);
+    EXPECT_THAT(service_.ClaimChanges(gameDir_), FailsWith(refusal));
+    EXPECT_THAT(install(offer("fog", "1.0", {{"a.dat", "third"}})), FailsWith(refusal));
+    EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Blocked, Optional(Property(&Error::Text, refusal))),
+                                                Field(&Recovery::Blocked, Optional(Property(&Error::Text, refusal)))))
+        << "the older one waits for the newer";
+    EXPECT_EQ(game(), (Tree{{"a.dat", "second"}}));
+  }
+  {
+    const files::File unreadable = openAsReader(older, 0);
+    Must(files::MkdirAll(root_ / "elsewhere"));
+    EXPECT_THAT(service_.ClaimChanges(root_ / "elsewhere"),
+                FailsWith(StartsWith("The launcher cannot take back an unfinished change, because another program has "
+                                     "its record " +
+                                     older)))
+        << "it could be of any game folder";
+  }
+  EXPECT_THAT(service_.Recover(), SizeIs(1)) << "the newer went back as the folder was claimed";
+  EXPECT_THAT(game(), IsEmpty());
+  EXPECT_THAT(journals(), IsEmpty());
+}
+
+// Downloads take no claim, so their journals may belong to a launcher that runs.
+TEST_F(Recovering, TheJournalOfADownloadThatRunsIsLeftAlone) {
+  const Journal download = Must(service_.BeginChange({std::string(DownloadOperation)}));
+  EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
+  EXPECT_THAT(journals(), SizeIs(1));
+}
+
+// As Windows names them.
+constexpr NTSTATUS StatusAccessDenied = static_cast<NTSTATUS>(0xC0000022);
+constexpr NTSTATUS StatusDeletePending = static_cast<NTSTATUS>(0xC0000056);
+constexpr NTSTATUS StatusDeviceError = static_cast<NTSTATUS>(0xC0000185);
+
+// Answers the opens of the claim's file as Windows does while another handle keeps the name of one that a holder
+// closed ("delete pending"), or while this user may not open it.
+struct ClaimRefusal {
+  static HANDLE WINAPI Open(LPCWSTR name, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security,
+                            DWORD disposition, DWORD flags, HANDLE model) {
+    if (std::wstring_view(name).ends_with(L"changes.lock") && Current->Refusals > 0) {
+      --Current->Refusals;
+      SetLastError(RtlNtStatusToDosError(Current->Status));
+      return INVALID_HANDLE_VALUE;
+    }
+    return Current->Hook.Original()(name, access, sharing, security, disposition, flags, model);
+  }
+
+  ClaimRefusal(NTSTATUS status, int refusals) : Status(status), Refusals(refusals) { Current = this; }
+
+  static inline ClaimRefusal* Current;
+  NTSTATUS Status;
+  int Refusals;
+  ImportHook<decltype(Open)> Hook{"CreateFileW", Open};
+};
+
+// A claim that is held for a moment is waited for; one that cannot be taken for a cause of its own says which, and
+// a dead journal then waits with every change until the claim can be taken.
+TEST_F(Recovering, AClaimThatCannotBeTakenSaysWhy) {
+  const std::string lock = path::Join(paths_.JournalDir, "changes.lock");
+  const std::string cannotMakeSure =
+      "so the launcher cannot make sure that no other launcher is changing a game folder";
+  const struct {
+    const char* Name;
+    NTSTATUS Status;
+    int Refusals;
+    Matcher<std::string> Outcome;  // empty when the claim is taken
+  } cases[] = {
+      {"held for a moment", StatusDeletePending, 3, IsEmpty()},
+      {"held for longer", StatusDeletePending, 1000, Eq(std::string(ErrChangesClaimed.Text()))},
+      {"kept from this user", StatusAccessDenied, 1000,
+       Eq("The launcher may not open " + lock +
+          ", so it cannot make sure that no other launcher is changing a game "
+          "folder. Check its permissions, then try again.")},
+      {"a device error", StatusDeviceError, 1000,
+       StartsWith("The launcher cannot make sure that no other launcher is changing a game folder: open " + lock)},
+  };
+  for (const auto& [name, status, refusals, outcome] : cases) {
+    SCOPED_TRACE(name);
+    const ClaimRefusal refusal(status, refusals);
+    const auto claimed = service_.ClaimChanges(gameDir_);
+    EXPECT_THAT(claimed ? "" : claimed.error().Text(), outcome);
+  }
+
+  writeGame({{"made.dat", "new"}});
+  leaveJournal(1, Tag, gameDir_, {{UndoAction::Kind::Remove, inGame("made.dat")}});
+  Must(files::MkdirAll(lock));
+  const std::string folder = lock + " is a folder, " + cannotMakeSure + ". Remove that folder, then try again.";
+  EXPECT_THAT(service_.TakeBackChanges(), FailsWith(folder));
+  EXPECT_THAT(install(offer("fog", "1.0", {{"sky.dat", "grey"}})), FailsWith(folder));
+  EXPECT_EQ(game(), (Tree{{"made.dat", "new"}}));
+
+  Must(files::RemoveAll(lock));
+  EXPECT_THAT(install(offer("fog", "1.0", {{"sky.dat", "grey"}})), Succeeds());
+  EXPECT_EQ(game(), (Tree{{"sky.dat", "grey"}}));
+}
+
+// Two launchers with data folders of their own may be pointed at one game folder: one of them changes it at a time,
+// and the other's recovery waits, as it does for a folder that is not there. Another folder stays free.
+TEST_F(Recovering, OneLauncherAtATimeChangesAGameFolderWhateverItsDataFolder) {
+  const config::Paths otherPaths = config::NewPaths(root_ / "beside");
+  Must(otherPaths.Ensure());
+  Service other(otherPaths, log_, "1.0.0");
+  const std::string elsewhere = root_ / "elsewhere";
+  Must(files::MkdirAll(elsewhere));
+  writeGame({{"left.dat", "by a launcher that died"}});
+  WriteFile(path::Join(otherPaths.JournalDir, journalName(1, "20261229-101500", Tag)),
+            beginLine({std::string(InstallOperation), "rain", gameDir_}, Tag) +
+                actionLine({UndoAction::Kind::Remove, inGame("left.dat")}));
+
+  InstallRequest first = offer("fog", "1.0", {{"sky.dat", "blue"}});
+  bool asked = false;
+  first.Progress = [&](const Progress&) {
+    if (std::exchange(asked, true)) return;
+    for (const std::string& spelling : {gameDir_, text::Upper(gameDir_) + "\\"}) {
+      EXPECT_THAT(other.ClaimChanges(spelling), FailsAs(ErrChangesClaimed)) << spelling;
+    }
+    EXPECT_THAT(other.BeginChange({std::string(INIOperation), "fog.ini", gameDir_}), FailsAs(ErrChangesClaimed));
+    EXPECT_THAT(other.Recover(), IsEmpty());
+    EXPECT_THAT(other.ClaimChanges(elsewhere), Succeeds());
+    EXPECT_EQ(ReadFile(inGame("left.dat")), "by a launcher that died");
+  };
+  Must(install(first));
+  EXPECT_TRUE(asked);
+  EXPECT_THAT(text::Split(logText(), '\n'), Contains(HasSubstr("the interrupted install rain")).Times(1))
+      << "said once";
+
+  EXPECT_THAT(other.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_EQ(game(), (Tree{{"sky.dat", "blue"}}));
 }
 
 }  // namespace
