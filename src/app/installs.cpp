@@ -1,6 +1,7 @@
 // The tasks that change the game folder from the catalog or from a backup. Each is planned from the state, starts only
 // while the game is stopped, and leaves the work to the update service.
 
+#include <memory>
 #include <utility>
 
 #include "app/app.h"
@@ -132,15 +133,20 @@ Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, co
 }
 
 // The claim is taken here, so that another launcher that changes a game folder is refused at once, and handed to the
-// task, so that nobody can take it in between.
+// task, so that nobody can take it in between. The task lets go of it before it ends, so that what the player does
+// next is not refused by it.
 template <class Request>
 Status start(Runtime& runtime, Plan<Request> plan) {
   TRY(RequireGameStopped(runtime, plan.Game));
   plan.Order.Claim = TRY(runtime.Updater.ClaimChanges(plan.Game.Dir)).Claim;
   plan.Order.GameRunning = ProbeFor(plan.Game);
   plan.Order.Progress = TaskProgress(runtime);
-  return StartChange(runtime, *runtime.State.Write(), plan.Change,
-                     [&runtime, plan](const cancel::Context& context) { return carryOut(runtime, context, plan); });
+  const auto held = std::make_shared<Plan<Request>>(std::move(plan));
+  return StartChange(runtime, *runtime.State.Write(), held->Change, [&runtime, held](const cancel::Context& context) {
+    auto outcome = carryOut(runtime, context, *held);
+    held->Order.Claim.reset();
+    return outcome;
+  });
 }
 
 }  // namespace
