@@ -142,8 +142,9 @@ TEST_F(Recovering, AJournalWaitsForItsGameFolderAndHoldsUpNoOther) {
   EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Operation, Field(&JournalHeader::GameDir, gameDir_))));
   EXPECT_THAT(game(), IsEmpty());
   EXPECT_FALSE(fsutil::Exists(root_ / "elsewhere"));
-  EXPECT_THAT(logText(), HasSubstr("the game folder " + gone + " is not there"));
   EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
+  EXPECT_THAT(text::Split(logText(), '\n'), Contains(HasSubstr("the game folder " + gone + " is not there")).Times(1))
+      << "once in a run, however often the claim is taken";
 
   Must(files::MkdirAll(gone));
   EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
