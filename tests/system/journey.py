@@ -101,9 +101,9 @@ class Journey(unittest.TestCase):
         self.catalog.publish_patch("orvik", PATCH, version, files, {"name": "Wet Roads"})
         return files
 
-    def start(self, beside=None):
+    def start(self, beside=None, executable=None):
         """Beside a launcher that still runs, waits for a second window. However the test goes, the launcher ends."""
-        command = os.environ["WINE"], BIN / "as_player.exe", windows_path(self.executable)
+        command = os.environ["WINE"], BIN / "as_player.exe", windows_path(executable or self.executable)
         process = self.process = subprocess.Popen(command, cwd=self.home, env=self.environment)
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)

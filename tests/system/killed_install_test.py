@@ -2,11 +2,12 @@ import ctypes
 import fcntl
 import json
 import os
+import shutil
 import signal
 from pathlib import Path
 
 import journey
-from journey import read_files, write_files
+from journey import command_line, read_files, windows_path, write_files
 from launcher import wait_for
 
 # Files are installed in the order of their paths, so the second stage is the middle of an install.
@@ -100,6 +101,40 @@ class KilledInstallTest(journey.Journey):
         self.assertEqual(self.backup_statuses(), ["committed", "rolled_back", "rolled_back"])
         self.close(launcher)
         self.assertEqual(self.complaints(), [])
+
+    def test_a_launcher_of_another_data_folder_neither_changes_nor_starts_the_game_while_one_changes_it(self):
+        stopped, first, second = self.start_with_an_update()
+        other = self.home / "Zweiter Спорт" / self.executable.name
+        config = json.loads((self.data / "config.json").read_bytes())
+        for profile in config["profiles"]:
+            profile["path"] = windows_path(self.game)
+        write_files(other.parent / self.data.name, {"config.json": json.dumps(config).encode()})
+        shutil.copy(self.executable, other)
+
+        with signal_at_first_change(stopped.window.pid, self.game / STAGES[1], signal.SIGSTOP):
+            stopped.click("patch's button")
+            wait_for("the stop", lambda: has_stopped(stopped.window.pid))
+        self.assert_halfway(first, second)
+        left = read_files(self.game)
+
+        launcher = self.start(beside=stopped, executable=other)
+        for button in "patch's button", "Launch":
+            launcher.insist(button, until="OK of a one-line alert")
+            launcher.click("OK of a one-line alert")
+        self.assertEqual(changed(left, read_files(self.game)), [])
+        self.assertFalse(self.game.with_suffix(".run").exists(), "the game started")
+        self.assertEqual(read_files(other.parent / self.data.name / "journal"), {})
+
+        launcher.window.press("alt+F4")
+        wait_for("the second launcher's end", lambda: not command_line(launcher.window.pid))
+
+        # The launcher that died takes back its own change at its next start.
+        self.kill(stopped.window.pid)
+        wait_for("the claim to go", lambda: not (self.data / "journal" / "changes.lock").exists())
+        launcher = self.start()
+        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
+        self.assert_game_has(first)
+        self.close(launcher)
 
     def start_with_an_update(self):
         """Has 1.0 installed and 1.1 published. Returns the launcher, which knows of 1.1, and both patches."""
