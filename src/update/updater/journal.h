@@ -21,8 +21,9 @@ namespace velqor::updater {
 
 class Journal {
  public:
-  // An operation on a game folder holds the claim to change it. Without one from the caller, it takes the claim, and
-  // with it takes back what dead operations left; it fails when that does not settle the folder.
+  // An operation on a game folder holds the claim to change it, which covers that folder itself. Without one from the
+  // caller, it takes the claim, and with it takes back what dead operations left; it fails when that does not settle
+  // the folder.
   static Result<Journal> Begin(const config::Paths& paths, logging::Logger& log, const JournalHeader& header,
                                std::shared_ptr<const ChangeClaim> claim = {});
 
