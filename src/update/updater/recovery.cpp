@@ -33,7 +33,13 @@ Status removeMarked(std::string_view dir, std::string_view mark, bool below = fa
   while (!pending.empty()) {
     const std::string folder = std::move(pending.back());
     pending.pop_back();
-    for (const files::DirEntry& entry : files::ReadDir(folder).value_or(std::vector<files::DirEntry>{})) {
+    // A folder that cannot be listed now may still hold work, and so the journal stays for another try.
+    const auto entries = files::ReadDir(folder);
+    if (!entries) {
+      if (status && !entries.Is(io::ErrNotExist)) status = entries.error();
+      continue;
+    }
+    for (const files::DirEntry& entry : *entries) {
       const std::string path = path::Join(folder, entry.Name);
       if (entry.Name.contains(mark)) {
         const Status removed = files::RemoveAll(path);
