@@ -71,6 +71,7 @@ Error describeUndoFailure(const UndoAction& action, const Error& failure) {
     case UndoAction::Kind::Restore: return Errorf("restore {}: {}", path::Base(action.Path), failure);
     case UndoAction::Kind::Rename: return Errorf("undo rename {}: {}", path::Base(action.Source), failure);
     case UndoAction::Kind::RemoveFolder: return Errorf("undo new folder {}: {}", path::Base(action.Path), failure);
+    case UndoAction::Kind::RestoreRecord: return Errorf("restore the record of {}: {}", action.PatchID, failure);
   }
   std::unreachable();
 }
@@ -239,7 +240,7 @@ Status Installation::apply(const StagedPackage& package, const Plan& plan, Pendi
 }
 
 Status Installation::saveIndex(patches::Index& index) {
-  TRY(undo_.WillChange(TRY(journal_.Keep(paths_.InstalledIndexFile))), "save installed patch index");
+  TRY(undo_.WillChangeRecord(TRY(journal_.Keep(paths_.InstalledIndexFile)), entry_.ID), "save installed patch index");
   TRY(index.Save(paths_.InstalledIndexFile, journal_.TemporaryInfix()), "save installed patch index");
   return journal_.Finish();
 }

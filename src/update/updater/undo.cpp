@@ -6,6 +6,7 @@
 #include "base/text/text.h"
 #include "core/fsutil/files.h"
 #include "core/fsutil/hash.h"
+#include "core/patches/index.h"
 #include "update/updater/disk.h"
 #include "update/updater/errors.h"
 #include "update/updater/journal.h"
@@ -58,6 +59,25 @@ Result<bool> removeEmptyFolder(std::string_view path) {
   return true;
 }
 
+// Other game folders of the data folder may have had installs since, and their records stay.
+Result<bool> restoreRecord(const UndoAction& action, std::string_view infix) {
+  std::optional<patches::Record> former;
+  if (!action.Source.empty()) {
+    former = TRY(patches::ParseIndex(TRY(files::ReadAll(action.Source))), "read {}", action.Source).Get(action.PatchID);
+  }
+  patches::Index index = TRY(patches::LoadIndex(action.Path), "read {}", action.Path);
+  if (index.Get(action.PatchID) == former) return false;
+  index.Remove(action.PatchID);
+  if (former) index.Set(*std::move(former));
+  // An index that had not been there goes again with its last record.
+  if (index.Patches.empty() && action.Source.empty()) {
+    TRY(removeIfExists(action.Path));
+  } else {
+    TRY(index.Save(action.Path, infix));
+  }
+  return true;
+}
+
 }  // namespace
 
 Status UndoLog::record(UndoAction action) {
@@ -79,6 +99,10 @@ Status UndoLog::WillRename(std::string_view from, std::string_view to) {
   return record({UndoAction::Kind::Rename, std::string(from), std::string(to)});
 }
 
+Status UndoLog::WillChangeRecord(const SavedFile& index, std::string_view patchID) {
+  return record({UndoAction::Kind::RestoreRecord, index.Path, index.Copy, "", std::string(patchID)});
+}
+
 Status UndoLog::MakeFolders(std::string_view dir) {
   for (std::string& folder : TRY(files::MissingFolders(dir))) TRY(record({UndoAction::Kind::RemoveFolder, folder}));
   return files::MkdirAll(dir);
@@ -98,6 +122,8 @@ Result<std::string> UndoLog::Undo(const UndoAction& action, std::string_view tem
       return TRY(renameBack(action.Source, action.Path)) ? "renamed " + action.Source + " back to " + action.Path : "";
     case UndoAction::Kind::RemoveFolder:
       return TRY(removeEmptyFolder(action.Path)) ? "removed folder " + action.Path : "";
+    case UndoAction::Kind::RestoreRecord:
+      return TRY(restoreRecord(action, temporaryInfix)) ? "restored the record of " + action.PatchID : "";
   }
   std::unreachable();
 }

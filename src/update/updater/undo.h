@@ -26,12 +26,16 @@ struct UndoAction {
     Restore,       // copies Source to Path
     Rename,        // gives Source its earlier name Path
     RemoveFolder,  // removes Path if it is an empty folder
+    // Gives PatchID in the index of installed patches Path the record that the copy Source has, or none when there is
+    // no Source. The other records stay as they are by then.
+    RestoreRecord,
   };
 
   Kind Type;
   std::string Path;
   std::string Source = {};
   std::string SHA256 = {};
+  std::string PatchID = {};
 
   bool operator==(const UndoAction&) const = default;
 };
@@ -55,6 +59,9 @@ class UndoLog {
 
   // The file is about to get a name that is free.
   Status WillRename(std::string_view from, std::string_view to);
+
+  // The record of that patch in the index is about to be changed; `index` is the index as it was.
+  Status WillChangeRecord(const SavedFile& index, std::string_view patchID);
 
   // Makes a folder with its missing parents, each of which goes again with the undo.
   Status MakeFolders(std::string_view dir);

@@ -4,6 +4,7 @@
 #include "base/path/path.h"
 #include "core/fsutil/files.h"
 #include "core/fsutil/hash.h"
+#include "core/patches/index.h"
 #include "platform/files/files.h"
 #include "support/file_faults.h"
 #include "update/updater/backup_store.h"
@@ -173,6 +174,85 @@ TEST_F(Recovering, WorkThatCannotBeClearedYetHoldsNothingUp) {
   EXPECT_THAT(leftovers(), IsEmpty());
   EXPECT_THAT(journals(), IsEmpty());
 }
+
+// How a journal says to put the index back: as this launcher does, by the record of its patch, or as earlier ones did,
+// by the whole file, which had been there or not.
+enum class IndexLine { Record, WholeCopy, WholeRemoval };
+// Why the recovery of a journal comes late.
+enum class Wait { DriveAway, FileHeld };
+
+class LateUndo : public Recovering, public WithParamInterface<std::tuple<IndexLine, Wait>> {
+ protected:
+  // An install of fog into another game folder, which died after it had saved the index.
+  void leaveDeadInstall() const {
+    patches::Index index;
+    std::string copy;
+    if (line_ != IndexLine::WholeRemoval) {
+      index.Set({.ID = "dust", .Version = "3.0"});
+      Must(index.Save(paths_.InstalledIndexFile));
+      copy = leaveCopy(Tag, "installed.json", ReadFile(paths_.InstalledIndexFile));
+    }
+    index.Set({.ID = "fog", .Version = "1.0", .Files = {{"fog.dat", fsutil::HashBytes("fog"), 3}}});
+    Must(index.Save(paths_.InstalledIndexFile));
+    WriteFile(path::Join(other_, "fog.dat"), "fog");
+    const std::string& file = paths_.InstalledIndexFile;
+    const UndoAction indexUndo = line_ == IndexLine::Record
+                                     ? UndoAction{UndoAction::Kind::RestoreRecord, file, copy, "", "fog"}
+                                 : line_ == IndexLine::WholeCopy ? UndoAction{UndoAction::Kind::Restore, file, copy}
+                                                                 : UndoAction{UndoAction::Kind::Remove, file};
+    leaveJournal(1, Tag, other_,
+                 {{UndoAction::Kind::Remove, path::Join(other_, "fog.dat"), "", fsutil::HashBytes("fog")}, indexUndo});
+  }
+
+  // Meanwhile, rain is installed into the game folder of this sandbox.
+  void installWhileItWaits(const InstallRequest& rain) {
+    if (wait_ == Wait::DriveAway) {
+      Must(files::Rename(other_, away_));
+      Must(install(rain));
+      Must(files::Rename(away_, other_));
+      return;
+    }
+    const files::File game = Must(files::File::OpenLocked(path::Join(other_, "fog.dat")));
+    EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, Not(IsEmpty()))));
+    Must(install(rain));
+  }
+
+  const IndexLine line_ = std::get<0>(GetParam());
+  const Wait wait_ = std::get<1>(GetParam());
+  const std::string other_ = root_ / "zweite Strecke";
+  const std::string away_ = root_ / "away";
+};
+
+// The index has gained the records of installs into other game folders since, and they stay. Without rain's, its
+// update would leave its earlier module beside the new one, and its rollback would not know the version before.
+TEST_P(LateUndo, PutsBackOnlyItsOwnPatchsRecord) {
+  leaveDeadInstall();
+  const InstallRequest rain = offer("rain", "1.0", {{"velqor/old.qvp", moduleBytes("rain", "1.0")}});
+  installWhileItWaits(rain);
+  const Tree installed = game();
+  const auto rainRecord = receipt("rain");
+  ASSERT_TRUE(rainRecord);
+
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(ReadTree(other_), IsEmpty());
+  EXPECT_EQ(receipt("fog"), std::nullopt);
+  EXPECT_EQ(receipt("rain"), rainRecord);
+  EXPECT_EQ(receipt("dust").has_value(), line_ != IndexLine::WholeRemoval);
+  EXPECT_THAT(journals(), IsEmpty());
+
+  InstallRequest update = offerModule("rain", "2.0");
+  update.WasEnabled = true;
+  Must(install(update));
+  EXPECT_FALSE(fsutil::Exists(inGame("velqor/old.qvp"))) << "the earlier module goes";
+  EXPECT_TRUE(fsutil::Exists(inGame("velqor/rain.qvp")));
+  Must(rollBack("rain"));
+  EXPECT_TRUE(game() == installed);
+  EXPECT_EQ(receipt("rain"), rainRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LateUndo,
+                         Combine(Values(IndexLine::Record, IndexLine::WholeCopy, IndexLine::WholeRemoval),
+                                 Values(Wait::DriveAway, Wait::FileHeld)));
 
 // Two launchers on one data folder: while one changes a game folder, the other is refused, and recovers nothing of it.
 TEST_F(Recovering, OneLauncherAtATimeChangesTheGameFolders) {
