@@ -163,9 +163,14 @@ Status Restoration::remove(const Step& step) {
   return {};
 }
 
+// The rollback stands even when this fails. Its journal stays, and the next recovery, which comes before any other
+// change, marks the backup, so that the same one is not rolled back again.
 void Restoration::finish() {
   const Status marked = markBackup(backup_, BackupRolledBack, journal_.TemporaryInfix());
-  if (!marked) log_.Warn("mark backup rolled back: {}", marked.error());
+  if (!marked) {
+    journal_.KeepForRecovery();
+    log_.Warn("mark backup rolled back: {}; the next recovery does", marked.error());
+  }
   log_.Info("rolled back patch {} using backup {}", request_.PatchID, backup_.Record.ID);
   report(request_.Progress, Stage::Done, 1, 1, "Rollback complete");
 }
