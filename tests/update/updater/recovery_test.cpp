@@ -254,6 +254,32 @@ INSTANTIATE_TEST_SUITE_P(, LateUndo,
                          Combine(Values(IndexLine::Record, IndexLine::WholeCopy, IndexLine::WholeRemoval),
                                  Values(Wait::DriveAway, Wait::FileHeld)));
 
+// The special module has one record under either of its ids. The undo of an install under one id gives back the record
+// that was there under the other, and leaves no second; done twice, it ends as once.
+TEST_F(Recovering, PutsBackTheOneRecordOfTheSpecialModuleUnderEitherId) {
+  const std::string& file = paths_.InstalledIndexFile;
+  patches::Index index;
+  index.Set({.ID = "rain", .Version = "1.0"});
+  index.Set({.ID = "Corvana.Parameters", .Version = "1.0"});
+  Must(index.Save(file));
+  const std::string copy = leaveCopy(Tag, "installed.json", ReadFile(file));
+  index.Set({.ID = "corvana", .Version = "2.0"});
+  index.Set({.ID = "dust", .Version = "3.0"});
+  Must(index.Save(file));
+
+  for (int pass = 0; pass < 2; ++pass)
+    Must(UndoLog::Undo({UndoAction::Kind::RestoreRecord, file, copy, "", "CORVANA"}));
+  index = Must(patches::LoadIndex(file));
+  EXPECT_THAT(index.Patches, SizeIs(3));
+  EXPECT_EQ(index.Get("corvana")->ID, "Corvana.Parameters");
+  EXPECT_EQ(index.Get("corvana")->Version, "1.0");
+
+  Must(UndoLog::Undo({UndoAction::Kind::RestoreRecord, file, "", "", "corvana.parameters"}));
+  index = Must(patches::LoadIndex(file));
+  EXPECT_EQ(index.Get("corvana"), std::nullopt);
+  EXPECT_THAT(index.Patches, SizeIs(2));
+}
+
 // Two launchers on one data folder: while one changes a game folder, the other is refused, and recovers nothing of it.
 TEST_F(Recovering, OneLauncherAtATimeChangesTheGameFolders) {
   Service other(paths_, log_, "1.0.0");
