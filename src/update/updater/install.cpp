@@ -240,7 +240,8 @@ Status Installation::apply(const StagedPackage& package, const Plan& plan, Pendi
 }
 
 Status Installation::saveIndex(patches::Index& index) {
-  TRY(undo_.WillChangeRecord(TRY(journal_.Keep(paths_.InstalledIndexFile)), entry_.ID), "save installed patch index");
+  TRY(undo_.WillChangeRecord(TRY(journal_.Keep(paths_.InstalledIndexFile)), entry_.ID, index.Get(entry_.ID)),
+      "save installed patch index");
   TRY(index.Save(paths_.InstalledIndexFile, journal_.TemporaryInfix()), "save installed patch index");
   return journal_.Finish();
 }

@@ -141,7 +141,8 @@ Status Restoration::apply(std::span<const Step> steps, patches::Index& index) {
   } else {
     index.Remove(request_.PatchID);
   }
-  TRY(undo_.WillChangeRecord(TRY(journal_.Keep(paths_.InstalledIndexFile)), request_.PatchID),
+  TRY(undo_.WillChangeRecord(TRY(journal_.Keep(paths_.InstalledIndexFile)), request_.PatchID,
+                             index.Get(request_.PatchID)),
       "restore installed index");
   TRY(index.Save(paths_.InstalledIndexFile, journal_.TemporaryInfix()), "restore installed index");
   return journal_.Finish();

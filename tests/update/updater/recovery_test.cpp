@@ -8,6 +8,7 @@
 #include "platform/files/files.h"
 #include "support/file_faults.h"
 #include "update/updater/backup_store.h"
+#include "update/updater/journal.h"
 #include "update/updater/journal_lines.h"
 #include "update/updater/sandbox.h"
 
@@ -181,54 +182,81 @@ enum class IndexLine { Record, WholeCopy, WholeRemoval };
 // Why the recovery of a journal comes late.
 enum class Wait { DriveAway, FileHeld };
 
-class LateUndo : public Recovering, public WithParamInterface<std::tuple<IndexLine, Wait>> {
+// A launcher died while it installed fog into another game folder, after it had saved the index.
+class LateUndoing : public Recovering {
  protected:
-  // An install of fog into another game folder, which died after it had saved the index.
-  void leaveDeadInstall() const {
-    patches::Index index;
-    std::string copy;
-    if (line_ != IndexLine::WholeRemoval) {
-      index.Set({.ID = "dust", .Version = "3.0"});
-      Must(index.Save(paths_.InstalledIndexFile));
-      copy = leaveCopy(Tag, "installed.json", ReadFile(paths_.InstalledIndexFile));
-    }
-    index.Set({.ID = "fog", .Version = "1.0", .Files = {{"fog.dat", fsutil::HashBytes("fog"), 3}}});
-    Must(index.Save(paths_.InstalledIndexFile));
-    WriteFile(path::Join(other_, "fog.dat"), "fog");
+  void leaveDeadInstall(IndexLine line) {
     const std::string& file = paths_.InstalledIndexFile;
-    const UndoAction indexUndo = line_ == IndexLine::Record
-                                     ? UndoAction{UndoAction::Kind::RestoreRecord, file, copy, "", "fog"}
-                                 : line_ == IndexLine::WholeCopy ? UndoAction{UndoAction::Kind::Restore, file, copy}
-                                                                 : UndoAction{UndoAction::Kind::Remove, file};
-    leaveJournal(1, Tag, other_,
-                 {{UndoAction::Kind::Remove, path::Join(other_, "fog.dat"), "", fsutil::HashBytes("fog")}, indexUndo});
+    const std::string made = path::Join(other_, "fog.dat");
+    const patches::Record fog{.ID = "fog", .Version = "1.0", .Files = {{"fog.dat", fsutil::HashBytes("fog"), 3}}};
+    patches::Index index;
+    if (line != IndexLine::WholeRemoval) {
+      index.Set({.ID = "dust", .Version = "3.0"});
+      Must(index.Save(file));
+    }
+    if (line == IndexLine::Record) {
+      // Its journal stays, as it never says that the install finished.
+      Journal journal = Must(service_.BeginChange({std::string(InstallOperation), "fog", other_}));
+      UndoLog undo(&journal);
+      Must(undo.WillCreate(made, fsutil::HashBytes("fog")));
+      WriteFile(made, "fog");
+      index.Set(fog);
+      Must(undo.WillChangeRecord(Must(journal.Keep(file)), "fog", index.Get("fog")));
+      Must(index.Save(file));
+      return;
+    }
+    const std::string copy = line == IndexLine::WholeCopy ? leaveCopy(Tag, "installed.json", ReadFile(file)) : "";
+    index.Set(fog);
+    Must(index.Save(file));
+    WriteFile(made, "fog");
+    const UndoAction indexUndo = line == IndexLine::WholeCopy ? UndoAction{UndoAction::Kind::Restore, file, copy}
+                                                              : UndoAction{UndoAction::Kind::Remove, file};
+    leaveJournal(1, Tag, other_, {{UndoAction::Kind::Remove, made, "", fsutil::HashBytes("fog")}, indexUndo});
   }
 
-  // Meanwhile, rain is installed into the game folder of this sandbox.
-  void installWhileItWaits(const InstallRequest& rain) {
-    if (wait_ == Wait::DriveAway) {
+  // Meanwhile, another change is made in the game folder of this sandbox.
+  void changeWhileItWaits(Wait wait, const std::function<void()>& change) {
+    if (wait == Wait::DriveAway) {
       Must(files::Rename(other_, away_));
-      Must(install(rain));
+      change();
       Must(files::Rename(away_, other_));
       return;
     }
     const files::File game = Must(files::File::OpenLocked(path::Join(other_, "fog.dat")));
     EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, Not(IsEmpty()))));
-    Must(install(rain));
+    change();
   }
 
-  const IndexLine line_ = std::get<0>(GetParam());
-  const Wait wait_ = std::get<1>(GetParam());
   const std::string other_ = root_ / "zweite Strecke";
   const std::string away_ = root_ / "away";
+};
+
+// The same patch was installed into this game folder meanwhile: its record is that install's now, and stays.
+TEST_F(LateUndoing, LeavesARecordThatAnotherInstallHasChangedSince) {
+  leaveDeadInstall(IndexLine::Record);
+  changeWhileItWaits(Wait::DriveAway, [&] { Must(install(offer("fog", "2.0", {{"sky.dat", "white"}}))); });
+  const auto fog = receipt("fog");
+  ASSERT_TRUE(fog);
+  EXPECT_EQ(fog->Version, "2.0");
+
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(ReadTree(other_), IsEmpty());
+  EXPECT_EQ(receipt("fog"), fog);
+  EXPECT_TRUE(receipt("dust"));
+}
+
+class LateUndo : public LateUndoing, public WithParamInterface<std::tuple<IndexLine, Wait>> {
+ protected:
+  const IndexLine line_ = std::get<0>(GetParam());
+  const Wait wait_ = std::get<1>(GetParam());
 };
 
 // The index has gained the records of installs into other game folders since, and they stay. Without rain's, its
 // update would leave its earlier module beside the new one, and its rollback would not know the version before.
 TEST_P(LateUndo, PutsBackOnlyItsOwnPatchsRecord) {
-  leaveDeadInstall();
+  leaveDeadInstall(line_);
   const InstallRequest rain = offer("rain", "1.0", {{"velqor/old.qvp", moduleBytes("rain", "1.0")}});
-  installWhileItWaits(rain);
+  changeWhileItWaits(wait_, [&] { Must(install(rain)); });
   const Tree installed = game();
   const auto rainRecord = receipt("rain");
   ASSERT_TRUE(rainRecord);
