@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "base/path/path.h"
-#include "core/fsutil/files.h"
-#include "core/fsutil/hash.h"
 #include "core/fsutil/paths.h"
 #include "platform/files/files.h"
+#include "update/updater/journaled_write.h"
 
 namespace velqor::app {
 namespace {
@@ -31,44 +30,11 @@ Result<std::string> destination(const CatalogINI& ini) {
   return target;
 }
 
-// As every change to the game folder, it is recorded first: if the launcher stops halfway, the next start puts the
-// file back as it was, and takes away the copy that was on its way.
-Status journaled(updater::Journal& journal, const std::function<Status(updater::UndoLog&)>& change) {
-  updater::UndoLog undo(&journal);
-  Status changed = change(undo);
-  if (changed) changed = journal.Finish();
-  if (!changed) return updater::afterUndo(changed.error(), "undo failed", undo.Revert());
-  return {};
-}
-
 Result<std::string> createINI(const std::string& target, std::string_view text, updater::Journal& journal) {
-  const Status created = journaled(journal, [&](updater::UndoLog& undo) -> Status {
-    TRY(undo.MakeFolders(path::Dir(target)));
-    TRY(undo.WillCreate(target, fsutil::HashBytes(text)));
-    return fsutil::AtomicCreateFile(target, text, undo.TemporaryInfix());
-  });
+  const Status created = updater::CreateJournaled(journal, target, text);
   if (created.Is(io::ErrExist)) return ErrInstalledINIExists;
   TRY(created);
   return "";
-}
-
-// The copy of the installed file replaces an earlier one, which the journal keeps until the change stands. Windows
-// replaces no file that is read-only, as those copied from a game's disc are.
-Result<std::string> replaceINI(const std::string& target, const files::Info& installed, std::string_view text,
-                               updater::Journal& journal) {
-  const std::string copy = target + ".bkp";
-  Ignore(files::SetReadOnly(copy, false));
-  TRY(journaled(journal, [&](updater::UndoLog& undo) -> Status {
-    TRY(undo.WillChange(TRY(journal.Keep(copy), "back up installed INI")));
-    TRY(fsutil::CopyFile(copy, target, undo.TemporaryInfix()), "back up installed INI");
-    TRY(undo.WillChange({target, copy}));
-    if (installed.ReadOnly) Ignore(files::SetReadOnly(target, false));
-    const Status replaced = fsutil::AtomicWriteFile(target, text, undo.TemporaryInfix());
-    if (installed.ReadOnly) Ignore(files::SetReadOnly(target, true));
-    TRY(replaced, "replace installed INI");
-    return {};
-  }));
-  return copy;
 }
 
 }  // namespace
@@ -88,7 +54,7 @@ Result<std::string> CatalogINI::Install(bool replace, updater::Journal& journal)
   if (installed.Is(io::ErrNotExist)) return createINI(target, Catalog, journal);
   if (!TRY(installed).IsRegular()) return ErrNotRegular;
   if (!replace) return ErrInstalledINIExists;
-  return replaceINI(target, *installed, Catalog, journal);
+  return updater::ReplaceJournaled(journal, target, *installed, Catalog);
 }
 
 void PendingINI::Deliver(INIResult result) const { *slot_->Write() = std::move(result); }

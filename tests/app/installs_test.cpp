@@ -143,6 +143,45 @@ TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
   EXPECT_THAT(fixture.App().TogglePatch("local", false, true), Succeeds());
 }
 
+// The index cannot be saved, so the install is undone; its backup cannot be marked for a moment. Every file is back, so
+// the folder stays open to changes, and the next one settles the backup.
+struct HeldBackupRecord {
+  static BOOL WINAPI Move(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    const std::wstring_view target = to;
+    if (target.ends_with(L"installed.json")) Current->Failed = true;
+    if (Current->Failed && (target.ends_with(L"installed.json") || target.ends_with(L"backup.json"))) {
+      SetLastError(ERROR_SHARING_VIOLATION);
+      return FALSE;
+    }
+    return Current->Hook.Original()(from, to, flags);
+  }
+
+  HeldBackupRecord() { Current = this; }
+
+  static inline HeldBackupRecord* Current;
+  bool Failed = false;
+  ImportHook<decltype(Move)> Hook{"MoveFileExW", Move};
+};
+
+TEST(Installs, AnUndoThatPutEveryFileBackLeavesTheFolderOpenToChanges) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  fixture.Service().PublishModule({"fog"});
+  App& app = fixture.OpenOnline();
+  {
+    const HeldBackupRecord held;
+    const Snapshot ended = fixture.Finish(app.InstallPatch("fog"));
+    EXPECT_THAT(ended.Message, StartsWith("Installation failed: "));
+    EXPECT_THAT(ended.Message, HasSubstr("the files were put back"));
+  }
+  EXPECT_THAT(app.TogglePatch("local", false, true), Succeeds());
+  fixture.Rescan();
+  EXPECT_FALSE(fixture.Row("fog").Installed);
+  EXPECT_THAT(app.RollbackPatch("fog"), FailsWith("patch is not installed"));
+  fixture.Finish(app.InstallPatch("fog"));
+  EXPECT_TRUE(fixture.Row("fog").Installed);
+}
+
 // A player who starts the launcher twice can change the game in one of them at a time.
 TEST(Installs, ASecondLauncherOnTheSameFolderIsRefusedWhileTheFirstChangesTheGame) {
   AppFixture fixture;

@@ -14,6 +14,7 @@ namespace {
 struct Injector {
   std::function<bool(const FileOperation&)> Fails;
   DWORD Thread = 0;
+  DWORD Refusal = ERROR_IO_DEVICE;
   int Count = 0;
   bool Deciding = false;
   std::vector<std::pair<std::string_view, void*>> Originals = {};
@@ -44,7 +45,7 @@ bool refuses(std::string_view function, Args... args) {
   injector.Deciding = true;
   const bool fails = injector.Fails(operation);
   injector.Deciding = false;
-  SetLastError(fails ? ERROR_IO_DEVICE : ERROR_SUCCESS);
+  SetLastError(fails ? injector.Refusal : ERROR_SUCCESS);
   return fails;
 }
 
@@ -68,8 +69,9 @@ void intercept(std::string_view name, Value(WINAPI* function)(Args...), Failure)
 
 }  // namespace
 
-FileFaults::FileFaults(std::function<bool(const FileOperation&)> fails) {
-  injector = {std::move(fails), GetCurrentThreadId()};
+FileFaults::FileFaults(std::function<bool(const FileOperation&)> fails, Refusal refusal) {
+  const DWORD error = refusal == Refusal::SharingViolation ? ERROR_SHARING_VIOLATION : ERROR_IO_DEVICE;
+  injector = {std::move(fails), GetCurrentThreadId(), error};
   intercept("CreateFileW", CreateFileW, [] { return INVALID_HANDLE_VALUE; });
   intercept("FindFirstFileExW", FindFirstFileExW, [] { return INVALID_HANDLE_VALUE; });
   intercept("GetFileAttributesW", GetFileAttributesW, [] { return INVALID_FILE_ATTRIBUTES; });

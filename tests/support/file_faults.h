@@ -14,13 +14,16 @@ struct FileOperation {
   std::string From = {};  // the one that a rename comes from
 };
 
-// While this object lives, each file operation of the thread that made it is first shown to `fails`, and is refused as
-// a device error when that says so. What `fails` itself does with files is left alone. Windows only; one at a time.
+// How a file operation is refused: as by a failing drive, or as by a program that holds the file, such as the game.
+enum class Refusal { DeviceError, SharingViolation };
+
+// While this object lives, each file operation of the thread that made it is first shown to `fails`, and is refused
+// when that says so. What `fails` itself does with files is left alone. Windows only; one at a time.
 //
 //   const FileFaults faults([](const FileOperation& operation) { return operation.Number >= 7; });
 class FileFaults {
  public:
-  explicit FileFaults(std::function<bool(const FileOperation&)> fails);
+  explicit FileFaults(std::function<bool(const FileOperation&)> fails, Refusal refusal = Refusal::DeviceError);
   FileFaults(const FileFaults&) = delete;
   FileFaults& operator=(const FileFaults&) = delete;
   ~FileFaults();

@@ -71,6 +71,7 @@ Error describeUndoFailure(const UndoAction& action, const Error& failure) {
     case UndoAction::Kind::Restore: return Errorf("restore {}: {}", path::Base(action.Path), failure);
     case UndoAction::Kind::Rename: return Errorf("undo rename {}: {}", path::Base(action.Source), failure);
     case UndoAction::Kind::RemoveFolder: return Errorf("undo new folder {}: {}", path::Base(action.Path), failure);
+    case UndoAction::Kind::RestoreRecord: return Errorf("restore the record of {}: {}", action.PatchID, failure);
   }
   std::unreachable();
 }
@@ -239,7 +240,8 @@ Status Installation::apply(const StagedPackage& package, const Plan& plan, Pendi
 }
 
 Status Installation::saveIndex(patches::Index& index) {
-  TRY(undo_.WillChange(TRY(journal_.Keep(paths_.InstalledIndexFile))), "save installed patch index");
+  TRY(undo_.WillChangeRecord(TRY(journal_.Keep(paths_.InstalledIndexFile)), entry_.ID, index.Get(entry_.ID)),
+      "save installed patch index");
   TRY(index.Save(paths_.InstalledIndexFile, journal_.TemporaryInfix()), "save installed patch index");
   return journal_.Finish();
 }
@@ -287,21 +289,28 @@ Status Installation::removeObsolete(const Plan& plan, const PendingBackup& backu
   return {};
 }
 
-// Until every change is undone, the journal decides what becomes of the backup at the next start.
+// Until every change is undone, the journal decides what becomes of the backup at the next start. Once every file is
+// back, the folder is as it was: a backup that cannot be marked yet is no failure of the undo, and its journal stays
+// for the next recovery, which marks it.
 Error Installation::revert(StoredBackup& backup, const Error& cause) {
-  std::vector<Error> failures = undo_.Revert(describeUndoFailure);
-  if (failures.empty()) {
-    const Status marked = markBackup(backup, BackupRolledBack, journal_.TemporaryInfix());
-    if (!marked) failures.push_back(marked.error().Wrapped("save backup status"));
-  }
-  return afterUndo(cause, "rollback failed", failures);
+  const std::vector<Error> failures = undo_.Revert(describeUndoFailure);
+  if (!failures.empty()) return afterUndo(cause, "rollback failed", failures);
+  const Status marked = markBackup(backup, BackupRolledBack, journal_.TemporaryInfix());
+  if (marked) return cause;
+  journal_.KeepForRecovery();
+  log_.Warn("mark backup rolled back: {}; the next recovery does", marked.error());
+  return Errorf("{} (the files were put back, but the backup could not be marked as rolled back yet: {})", cause,
+                marked.error());
 }
 
-// The install stands even when this fails; it just cannot be rolled back.
+// The install stands even when this fails. Its journal stays, and the next recovery, which comes before any other
+// change, marks the backup, so that it can be rolled back.
 void Installation::commit(StoredBackup& backup) {
   if (const Status marked = markBackup(backup, BackupCommitted, journal_.TemporaryInfix()); !marked) {
-    warnings_.push_back("Installation succeeded but backup metadata could not be committed: " + marked.error().Text());
-    log_.Warn("commit backup metadata: {}", marked.error());
+    journal_.KeepForRecovery();
+    warnings_.push_back("Installation succeeded but backup metadata could not be committed yet: " +
+                        marked.error().Text());
+    log_.Warn("commit backup metadata: {}; the next recovery does", marked.error());
   }
   log_.Info("installed patch {} {} (backup {})", entry_.ID, entry_.Version, backup.Record.ID);
   report(request_.Progress, Stage::Done, 1, 1, "Installation complete");

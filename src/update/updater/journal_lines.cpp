@@ -46,13 +46,14 @@ constexpr std::pair<UndoAction::Kind, std::string_view> UndoKinds[] = {
     {UndoAction::Kind::Restore, "restore"},
     {UndoAction::Kind::Rename, "rename"},
     {UndoAction::Kind::RemoveFolder, "remove_folder"},
+    {UndoAction::Kind::RestoreRecord, "restore_record"},
 };
 
 std::string written(const JournalLine& line) { return json::Marshal(line) + '\n'; }
 
 std::optional<UndoAction> actionOf(const JournalLine& line) {
   for (const auto& [kind, name] : UndoKinds) {
-    if (line.Kind == name) return UndoAction{kind, line.Path, line.Source, line.SHA256};
+    if (line.Kind == name) return UndoAction{kind, line.Path, line.Source, line.SHA256, line.Subject};
   }
   return std::nullopt;
 }
@@ -86,8 +87,11 @@ std::string beginLine(const JournalHeader& header, std::string_view tag) {
 
 std::string actionLine(const UndoAction& action) {
   const auto kind = std::ranges::find(UndoKinds, action.Type, &std::pair<UndoAction::Kind, std::string_view>::first);
-  return written(
-      {.Kind = std::string(kind->second), .Path = action.Path, .Source = action.Source, .SHA256 = action.SHA256});
+  return written({.Kind = std::string(kind->second),
+                  .Subject = action.PatchID,
+                  .Path = action.Path,
+                  .Source = action.Source,
+                  .SHA256 = action.SHA256});
 }
 
 std::string backupLine(std::string_view dir) {

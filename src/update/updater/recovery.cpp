@@ -22,6 +22,8 @@ std::string describeFailure(const UndoAction& action, const Error& failure) {
       return fmt::format("{} could not be put back (its saved copy is {}): {}", action.Path, action.Source, failure);
     case UndoAction::Kind::Rename:
       return fmt::format("{} could not be renamed back to {}: {}", action.Source, path::Base(action.Path), failure);
+    case UndoAction::Kind::RestoreRecord:
+      return fmt::format("the record of {} in {} could not be put back: {}", action.PatchID, action.Path, failure);
     default: return fmt::format("{} could not be removed: {}", action.Path, failure);
   }
 }
@@ -34,7 +36,13 @@ Status removeMarked(std::string_view dir, std::string_view mark, bool below = fa
   while (!pending.empty()) {
     const std::string folder = std::move(pending.back());
     pending.pop_back();
-    for (const files::DirEntry& entry : files::ReadDir(folder).value_or(std::vector<files::DirEntry>{})) {
+    // A folder that cannot be listed now may still hold work, and so the journal stays for another try.
+    const auto entries = files::ReadDir(folder);
+    if (!entries) {
+      if (status && !entries.Is(io::ErrNotExist)) status = entries.error();
+      continue;
+    }
+    for (const files::DirEntry& entry : *entries) {
       const std::string path = path::Join(folder, entry.Name);
       if (entry.Name.contains(mark)) {
         const Status removed = files::RemoveAll(path);
@@ -47,11 +55,25 @@ Status removeMarked(std::string_view dir, std::string_view mark, bool below = fa
   return status;
 }
 
+// An earlier launcher's journal puts the whole index back, or removes it. An install or a rollback changed only the
+// record of its patch, and that is all that it takes back now: installs into other game folders may have come since.
+JournalAccount byRecord(JournalAccount account, std::string_view indexFile) {
+  const std::string& operation = account.Header.Operation;
+  if (operation != InstallOperation && operation != RollbackOperation) return account;
+  for (UndoAction& action : account.Actions) {
+    const bool wholeIndex = action.Type == UndoAction::Kind::Restore || action.Type == UndoAction::Kind::Remove;
+    if (wholeIndex && samePath(action.Path, indexFile)) {
+      action = {UndoAction::Kind::RestoreRecord, action.Path, action.Source, "", account.Header.Subject};
+    }
+  }
+  return account;
+}
+
 class Recoverer {
  public:
   Recoverer(const config::Paths& paths, JournalAccount account, files::File& journal, bool cutShort)
       : paths_(paths),
-        account_(std::move(account)),
+        account_(byRecord(std::move(account), paths.InstalledIndexFile)),
         infix_(temporaryInfix(account_.Tag)),
         journal_(journal),
         cutShort_(cutShort),

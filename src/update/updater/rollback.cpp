@@ -141,7 +141,9 @@ Status Restoration::apply(std::span<const Step> steps, patches::Index& index) {
   } else {
     index.Remove(request_.PatchID);
   }
-  TRY(undo_.WillChange(TRY(journal_.Keep(paths_.InstalledIndexFile))), "restore installed index");
+  TRY(undo_.WillChangeRecord(TRY(journal_.Keep(paths_.InstalledIndexFile)), request_.PatchID,
+                             index.Get(request_.PatchID)),
+      "restore installed index");
   TRY(index.Save(paths_.InstalledIndexFile, journal_.TemporaryInfix()), "restore installed index");
   return journal_.Finish();
 }
@@ -162,9 +164,14 @@ Status Restoration::remove(const Step& step) {
   return {};
 }
 
+// The rollback stands even when this fails. Its journal stays, and the next recovery, which comes before any other
+// change, marks the backup, so that the same one is not rolled back again.
 void Restoration::finish() {
   const Status marked = markBackup(backup_, BackupRolledBack, journal_.TemporaryInfix());
-  if (!marked) log_.Warn("mark backup rolled back: {}", marked.error());
+  if (!marked) {
+    journal_.KeepForRecovery();
+    log_.Warn("mark backup rolled back: {}; the next recovery does", marked.error());
+  }
   log_.Info("rolled back patch {} using backup {}", request_.PatchID, backup_.Record.ID);
   report(request_.Progress, Stage::Done, 1, 1, "Rollback complete");
 }

@@ -6,6 +6,7 @@
 #include "base/text/text.h"
 #include "core/fsutil/files.h"
 #include "core/fsutil/hash.h"
+#include "core/patches/index_json.h"
 #include "update/updater/disk.h"
 #include "update/updater/errors.h"
 #include "update/updater/journal.h"
@@ -58,6 +59,35 @@ Result<bool> removeEmptyFolder(std::string_view path) {
   return true;
 }
 
+// A record as it reads back from the index, which may keep less than the one in memory, such as the time.
+std::string recordDigest(const std::optional<patches::Record>& record) {
+  if (!record) return fsutil::HashBytes("");
+  const auto stored = json::Unmarshal<patches::Record>(json::Marshal(*record));
+  return fsutil::HashBytes(stored ? json::Marshal(*stored) : "");
+}
+
+// Other game folders of the data folder may have had installs since, and their records stay. So does this patch's own
+// when one of them has changed it since; a journal of an earlier version does not say what it wrote.
+Result<bool> restoreRecord(const UndoAction& action, std::string_view infix) {
+  std::optional<patches::Record> former;
+  if (!action.Source.empty()) {
+    former = TRY(patches::ParseIndex(TRY(files::ReadAll(action.Source))), "read {}", action.Source).Get(action.PatchID);
+  }
+  patches::Index index = TRY(patches::LoadIndex(action.Path), "read {}", action.Path);
+  const std::optional<patches::Record> current = index.Get(action.PatchID);
+  if (current == former) return false;
+  if (!action.SHA256.empty() && recordDigest(current) != action.SHA256) return false;
+  index.Remove(action.PatchID);
+  if (former) index.Set(*std::move(former));
+  // An index that had not been there goes again with its last record.
+  if (index.Patches.empty() && action.Source.empty()) {
+    TRY(removeIfExists(action.Path));
+  } else {
+    TRY(index.Save(action.Path, infix));
+  }
+  return true;
+}
+
 }  // namespace
 
 Status UndoLog::record(UndoAction action) {
@@ -79,6 +109,11 @@ Status UndoLog::WillRename(std::string_view from, std::string_view to) {
   return record({UndoAction::Kind::Rename, std::string(from), std::string(to)});
 }
 
+Status UndoLog::WillChangeRecord(const SavedFile& index, std::string_view patchID,
+                                 const std::optional<patches::Record>& written) {
+  return record({UndoAction::Kind::RestoreRecord, index.Path, index.Copy, recordDigest(written), std::string(patchID)});
+}
+
 Status UndoLog::MakeFolders(std::string_view dir) {
   for (std::string& folder : TRY(files::MissingFolders(dir))) TRY(record({UndoAction::Kind::RemoveFolder, folder}));
   return files::MkdirAll(dir);
@@ -98,6 +133,8 @@ Result<std::string> UndoLog::Undo(const UndoAction& action, std::string_view tem
       return TRY(renameBack(action.Source, action.Path)) ? "renamed " + action.Source + " back to " + action.Path : "";
     case UndoAction::Kind::RemoveFolder:
       return TRY(removeEmptyFolder(action.Path)) ? "removed folder " + action.Path : "";
+    case UndoAction::Kind::RestoreRecord:
+      return TRY(restoreRecord(action, temporaryInfix)) ? "restored the record of " + action.PatchID : "";
   }
   std::unreachable();
 }

@@ -8,6 +8,7 @@
 #include "base/errors/result.h"
 #include "core/fsutil/temporary.h"
 #include "core/logging/logger.h"
+#include "core/patches/index.h"
 
 namespace velqor::updater {
 
@@ -26,12 +27,17 @@ struct UndoAction {
     Restore,       // copies Source to Path
     Rename,        // gives Source its earlier name Path
     RemoveFolder,  // removes Path if it is an empty folder
+    // Gives PatchID in the index of installed patches Path the record that the copy Source has, or none when there is
+    // no Source. The other records stay as they are by then, and so does this one when it is no longer the one that
+    // the operation wrote, whose digest SHA256 is.
+    RestoreRecord,
   };
 
   Kind Type;
   std::string Path;
   std::string Source = {};
   std::string SHA256 = {};
+  std::string PatchID = {};
 
   bool operator==(const UndoAction&) const = default;
 };
@@ -55,6 +61,10 @@ class UndoLog {
 
   // The file is about to get a name that is free.
   Status WillRename(std::string_view from, std::string_view to);
+
+  // The record of that patch in the index is about to become `written`; `index` is the index as it was.
+  Status WillChangeRecord(const SavedFile& index, std::string_view patchID,
+                          const std::optional<patches::Record>& written);
 
   // Makes a folder with its missing parents, each of which goes again with the undo.
   Status MakeFolders(std::string_view dir);

@@ -15,6 +15,7 @@ namespace {
 using namespace support;
 using testing::AllOf;
 using testing::ElementsAre;
+using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
@@ -227,16 +228,49 @@ TEST_F(Install, FlushesTheFileAndItsUndoBeforeEachMove) {
   EXPECT_EQ(moves, 3);
 }
 
+// The next recovery, which comes before any other change, marks the backup, so that the install can be rolled back.
 TEST_F(Install, StandsWhenItsBackupCannotBeCommitted) {
-  const InstallRequest request = offerModule("fog", "1.0");
-  int writes = 0;
-  const FileFaults secondWrite([&](const FileOperation& operation) {
-    return operation.Function == "MoveFileExW" && operation.Path.ends_with("backup.json") && ++writes == 2;
-  });
-  EXPECT_THAT(Must(install(request)).Warnings,
-              ElementsAre(StartsWith("Installation succeeded but backup metadata could not be committed: ")));
+  writeGame({{"sky.dat", "grey"}});
+  const Tree before = game();
+  {
+    int writes = 0;
+    const FileFaults secondWrite([&](const FileOperation& operation) {
+      return operation.Function == "MoveFileExW" && operation.Path.ends_with("backup.json") && ++writes == 2;
+    });
+    EXPECT_THAT(Must(install(offerModule("fog", "1.0", {{"sky.dat", "white"}}))).Warnings,
+                ElementsAre(StartsWith("Installation succeeded but backup metadata could not be committed yet: ")));
+  }
   EXPECT_EQ(onlyBackup().Status, "pending");
   EXPECT_THAT(service_.BackupIDs(), IsEmpty());
+
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Undone, false)));
+  EXPECT_EQ(onlyBackup().Status, "committed");
+  Must(rollBack("fog"));
+  EXPECT_EQ(game(), before);
+}
+
+// Every file is back, so the folder is as it was and stays open to changes; the next recovery marks the backup.
+TEST_F(Install, AnUndoThatPutEveryFileBackIsNoFailureWhenItsBackupCannotBeMarked) {
+  writeGame({{"sky.dat", "grey"}});
+  const Tree before = game();
+  {
+    bool failed = false;
+    const FileFaults faults([&](const FileOperation& operation) {
+      if (operation.Function != "MoveFileExW") return false;
+      if (!failed && operation.Path == paths_.InstalledIndexFile) return failed = true;
+      return failed && operation.Path.ends_with("backup.json");
+    });
+    EXPECT_THAT(install(offer("fog", "1.0", {{"sky.dat", "white"}})),
+                AllOf(Not(FailsAs(ErrUndoFailed)),
+                      FailsWith(HasSubstr("the files were put back, but the backup could not be marked"))));
+  }
+  EXPECT_EQ(game(), before);
+  EXPECT_EQ(onlyBackup().Status, "pending");
+
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_EQ(onlyBackup().Status, "rolled_back");
+  EXPECT_EQ(game(), before);
+  EXPECT_THAT(leftovers(), IsEmpty());
 }
 
 }  // namespace

@@ -10,20 +10,26 @@
 #include "platform/os/os.h"
 #include "platform/process/process.h"
 #include "support/file_faults.h"
+#include "update/updater/journaled_write.h"
 #include "update/updater/sandbox.h"
 
 // A child process runs an operation and ends itself at its first file operation, then at its second, and so on to its
 // last. Each time, the next start must find the game folder as it was before the operation, or as after it, and the
 // backups must still give back the earlier files. The double sweep then also ends the recovery of each of those
-// starts at each of its file operations in turn, and the start after that must come to the same end.
+// starts at each of its file operations in turn, and the start after that must come to the same end. So must a start
+// after one whose recovery found a file held at one of its file operations, as by the game.
 namespace velqor::updater {
 namespace {
 
 using namespace support;
 using namespace std::chrono_literals;
 
-enum class Operation { Install, Update, LoaderInstall, Rollback };
-constexpr const char* OperationNames[] = {"Install", "Update", "LoaderInstall", "Rollback"};
+// The INI write replaces the player's INI, which is then kept as its ".bkp"; there may be an earlier one.
+enum class Operation { Install, Update, LoaderInstall, Rollback, INIReplace, INIFirstReplace };
+constexpr const char* OperationNames[] = {"Install",  "Update",     "LoaderInstall",
+                                          "Rollback", "INIReplace", "INIFirstReplace"};
+constexpr Operation AllOperations[] = {Operation::Install,  Operation::Update,     Operation::LoaderInstall,
+                                       Operation::Rollback, Operation::INIReplace, Operation::INIFirstReplace};
 
 // Each lane of the single sweep takes every Stride-th file operation of the operation.
 constexpr int Stride = 4;
@@ -32,12 +38,18 @@ constexpr UINT KilledCode = 3;
 // The double sweep ends the operation at every DoubleStride-th of its file operations, and each time its recovery at
 // every one of its own. A longer operation has longer recoveries too, so its file operations are dealt out to more
 // lanes, and each lane is a test of about the same length.
+using Lanes = std::pair<Operation, int>[std::size(AllOperations)];
 constexpr int DoubleStride = 9;
-constexpr std::pair<Operation, int> DoubleLanes[] = {
-    {Operation::Install, 4}, {Operation::Update, 8}, {Operation::LoaderInstall, 2}, {Operation::Rollback, 7}};
+constexpr Lanes DoubleLanes = {{Operation::Install, 4},  {Operation::Update, 8},     {Operation::LoaderInstall, 2},
+                               {Operation::Rollback, 7}, {Operation::INIReplace, 1}, {Operation::INIFirstReplace, 1}};
 
-int doubleLanes(Operation operation) {
-  return std::ranges::find(DoubleLanes, operation, &std::pair<Operation, int>::first)->second;
+// The sweep of held files refuses each file operation of the first recovery, which takes no child process for each.
+constexpr int HeldStride = 9;
+constexpr Lanes HeldLanes = {{Operation::Install, 2},  {Operation::Update, 4},     {Operation::LoaderInstall, 1},
+                             {Operation::Rollback, 4}, {Operation::INIReplace, 1}, {Operation::INIFirstReplace, 1}};
+
+int lanesOf(const Lanes& lanes, Operation operation) {
+  return std::ranges::find(lanes, operation, &std::pair<Operation, int>::first)->second;
 }
 
 // What a child process is to end: the variable that gives it the file operation, and the test that reads it.
@@ -145,6 +157,11 @@ class Operations : public Sandbox {
 
   void setUp(Operation operation) {
     writeGame({{"sky.dat", "original"}, {"version.dll", "old loader"}, {"velqor.version", "1.0"}});
+    if (operation == Operation::INIReplace) writeGame({{"fog.ini.bkp", "an earlier copy"}});
+    if (operation == Operation::INIReplace || operation == Operation::INIFirstReplace) {
+      writeGame({{"fog.ini", "the player's"}});
+      return;
+    }
     if (operation == Operation::Install || operation == Operation::LoaderInstall) return;
     Must(install(first()));
     if (operation == Operation::Update) return;
@@ -160,8 +177,16 @@ class Operations : public Sandbox {
       case Operation::LoaderInstall:
         return [this, request = loader()] { return outcome(service_.InstallLoader({}, request)); };
       case Operation::Rollback: return [this] { return outcome(rollBack("fog")); };
+      case Operation::INIReplace:
+      case Operation::INIFirstReplace: return [this] { return replaceINI(); };
     }
     std::unreachable();
+  }
+
+  Status replaceINI() {
+    Journal journal = TRY(service_.BeginChange({std::string(INIOperation), "fog.ini", gameDir_}));
+    const std::string target = inGame("fog.ini");
+    return outcome(ReplaceJournaled(journal, target, TRY(files::Lstat(target)), "[fog]\r\nthick=1\r\n"));
   }
 
   Status act(Operation operation) { return action(operation)(); }
@@ -332,7 +357,7 @@ class DoubleKillSweep : public KillSweep {
 
 TEST_P(DoubleKillSweep, FindsTheFolderAsBeforeOrAfterWhenTheRecoveryDiesToo) {
   int kills = 0;
-  const int step = DoubleStride * doubleLanes(operation_);
+  const int step = DoubleStride * lanesOf(DoubleLanes, operation_);
   for (int n = 1 + DoubleStride * lane_; !HasFailure(); n += step) {
     restore(before_);
     if (!killChild(TheOperation, n)) break;
@@ -343,24 +368,59 @@ TEST_P(DoubleKillSweep, FindsTheFolderAsBeforeOrAfterWhenTheRecoveryDiesToo) {
   EXPECT_GT(kills, 0);
 }
 
+class HeldFileSweep : public KillSweep {
+ protected:
+  // Refuses the first file operation of the first recovery of what the operation left, then its second, and so on
+  // until it completes; each time, the start after it must come to where a recovery that nobody held up comes. Returns
+  // whether that undid the operation.
+  bool holdEachStep(const Snapshot& left) {
+    restore(left);
+    const State recovered = expectRecovered(service_.Recover());
+    for (int k = 1; !HasFailure(); ++k) {
+      restore(left);
+      int operations = 0;
+      {
+        const FileFaults held([k](const FileOperation& next) { return next.Number == k; }, Refusal::SharingViolation);
+        service_.Recover();
+        operations = held.Count();
+      }
+      SCOPED_TRACE(fmt::format("recovery held at file operation {}", k));
+      EXPECT_TRUE(expectRecovered(service_.Recover()) == recovered);
+      if (operations < k) break;
+    }
+    return recovered == stateOf(before_);
+  }
+};
+
+TEST_P(HeldFileSweep, FindsTheFolderAsAfterOneRecoveryWhenTheFirstFindsAFileHeld) {
+  int kills = 0;
+  const int step = HeldStride * lanesOf(HeldLanes, operation_);
+  for (int n = 1 + HeldStride * lane_; !HasFailure(); n += step) {
+    restore(before_);
+    if (!killChild(TheOperation, n)) break;
+    SCOPED_TRACE(fmt::format("killed at file operation {}", n));
+    expectBackupsToHold(holdEachStep(snapshot()));
+    ++kills;
+  }
+  EXPECT_GT(kills, 0);
+}
+
 std::string sweepName(const testing::TestParamInfo<std::tuple<Operation, int>>& info) {
   return fmt::format("{}{}", OperationNames[std::to_underlying(std::get<0>(info.param))], std::get<1>(info.param));
 }
 
-std::vector<std::tuple<Operation, int>> doubleSweeps() {
-  std::vector<std::tuple<Operation, int>> sweeps;
-  for (const auto& [operation, lanes] : DoubleLanes) {
-    for (int lane = 0; lane < lanes; ++lane) sweeps.emplace_back(operation, lane);
+std::vector<std::tuple<Operation, int>> sweeps(const Lanes& lanes) {
+  std::vector<std::tuple<Operation, int>> found;
+  for (const auto& [operation, count] : lanes) {
+    for (int lane = 0; lane < count; ++lane) found.emplace_back(operation, lane);
   }
-  return sweeps;
+  return found;
 }
 
-INSTANTIATE_TEST_SUITE_P(, KillSweep,
-                         testing::Combine(testing::Values(Operation::Install, Operation::Update,
-                                                          Operation::LoaderInstall, Operation::Rollback),
-                                          testing::Range(0, Stride)),
+INSTANTIATE_TEST_SUITE_P(, KillSweep, testing::Combine(testing::ValuesIn(AllOperations), testing::Range(0, Stride)),
                          sweepName);
-INSTANTIATE_TEST_SUITE_P(, DoubleKillSweep, testing::ValuesIn(doubleSweeps()), sweepName);
+INSTANTIATE_TEST_SUITE_P(, DoubleKillSweep, testing::ValuesIn(sweeps(DoubleLanes)), sweepName);
+INSTANTIATE_TEST_SUITE_P(, HeldFileSweep, testing::ValuesIn(sweeps(HeldLanes)), sweepName);
 
 }  // namespace
 }  // namespace velqor::updater

@@ -9,12 +9,14 @@
 #include "base/text/text.h"
 #include "core/fsutil/files.h"
 #include "core/fsutil/hash.h"
+#include "core/patches/index.h"
 #include "platform/files/files.h"
 #include "platform/win/handle.h"
 #include "platform/win/win.h"
 #include "support/file_faults.h"
 #include "support/import_hook.h"
 #include "update/updater/backup_store.h"
+#include "update/updater/journal.h"
 #include "update/updater/journal_lines.h"
 #include "update/updater/sandbox.h"
 
@@ -181,6 +183,138 @@ TEST_F(Recovering, WorkThatCannotBeClearedYetHoldsNothingUp) {
   EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Uncleared, IsEmpty())));
   EXPECT_THAT(leftovers(), IsEmpty());
   EXPECT_THAT(journals(), IsEmpty());
+}
+
+// How a journal says to put the index back: as this launcher does, by the record of its patch, or as earlier ones did,
+// by the whole file, which had been there or not.
+enum class IndexLine { Record, WholeCopy, WholeRemoval };
+// Why the recovery of a journal comes late.
+enum class Wait { DriveAway, FileHeld };
+
+// A launcher died while it installed fog into another game folder, after it had saved the index.
+class LateUndoing : public Recovering {
+ protected:
+  void leaveDeadInstall(IndexLine line) {
+    const std::string& file = paths_.InstalledIndexFile;
+    const std::string made = path::Join(other_, "fog.dat");
+    const patches::Record fog{.ID = "fog", .Version = "1.0", .Files = {{"fog.dat", fsutil::HashBytes("fog"), 3}}};
+    patches::Index index;
+    if (line != IndexLine::WholeRemoval) {
+      index.Set({.ID = "dust", .Version = "3.0"});
+      Must(index.Save(file));
+    }
+    if (line == IndexLine::Record) {
+      // Its journal stays, as it never says that the install finished.
+      Journal journal = Must(service_.BeginChange({std::string(InstallOperation), "fog", other_}));
+      UndoLog undo(&journal);
+      Must(undo.WillCreate(made, fsutil::HashBytes("fog")));
+      WriteFile(made, "fog");
+      index.Set(fog);
+      Must(undo.WillChangeRecord(Must(journal.Keep(file)), "fog", index.Get("fog")));
+      Must(index.Save(file));
+      return;
+    }
+    const std::string copy = line == IndexLine::WholeCopy ? leaveCopy(Tag, "installed.json", ReadFile(file)) : "";
+    index.Set(fog);
+    Must(index.Save(file));
+    WriteFile(made, "fog");
+    const UndoAction indexUndo = line == IndexLine::WholeCopy ? UndoAction{UndoAction::Kind::Restore, file, copy}
+                                                              : UndoAction{UndoAction::Kind::Remove, file};
+    leaveJournal(1, Tag, other_, {{UndoAction::Kind::Remove, made, "", fsutil::HashBytes("fog")}, indexUndo});
+  }
+
+  // Meanwhile, another change is made in the game folder of this sandbox.
+  void changeWhileItWaits(Wait wait, const std::function<void()>& change) {
+    if (wait == Wait::DriveAway) {
+      Must(files::Rename(other_, away_));
+      change();
+      Must(files::Rename(away_, other_));
+      return;
+    }
+    const files::File game = Must(files::File::OpenLocked(path::Join(other_, "fog.dat")));
+    EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, Not(IsEmpty()))));
+    change();
+  }
+
+  const std::string other_ = root_ / "zweite Strecke";
+  const std::string away_ = root_ / "away";
+};
+
+// The same patch was installed into this game folder meanwhile: its record is that install's now, and stays.
+TEST_F(LateUndoing, LeavesARecordThatAnotherInstallHasChangedSince) {
+  leaveDeadInstall(IndexLine::Record);
+  changeWhileItWaits(Wait::DriveAway, [&] { Must(install(offer("fog", "2.0", {{"sky.dat", "white"}}))); });
+  const auto fog = receipt("fog");
+  ASSERT_TRUE(fog);
+  EXPECT_EQ(fog->Version, "2.0");
+
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(ReadTree(other_), IsEmpty());
+  EXPECT_EQ(receipt("fog"), fog);
+  EXPECT_TRUE(receipt("dust"));
+}
+
+class LateUndo : public LateUndoing, public WithParamInterface<std::tuple<IndexLine, Wait>> {
+ protected:
+  const IndexLine line_ = std::get<0>(GetParam());
+  const Wait wait_ = std::get<1>(GetParam());
+};
+
+// The index has gained the records of installs into other game folders since, and they stay. Without rain's, its
+// update would leave its earlier module beside the new one, and its rollback would not know the version before.
+TEST_P(LateUndo, PutsBackOnlyItsOwnPatchsRecord) {
+  leaveDeadInstall(line_);
+  const InstallRequest rain = offer("rain", "1.0", {{"velqor/old.qvp", moduleBytes("rain", "1.0")}});
+  changeWhileItWaits(wait_, [&] { Must(install(rain)); });
+  const Tree installed = game();
+  const auto rainRecord = receipt("rain");
+  ASSERT_TRUE(rainRecord);
+
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(ReadTree(other_), IsEmpty());
+  EXPECT_EQ(receipt("fog"), std::nullopt);
+  EXPECT_EQ(receipt("rain"), rainRecord);
+  EXPECT_EQ(receipt("dust").has_value(), line_ != IndexLine::WholeRemoval);
+  EXPECT_THAT(journals(), IsEmpty());
+
+  InstallRequest update = offerModule("rain", "2.0");
+  update.WasEnabled = true;
+  Must(install(update));
+  EXPECT_FALSE(fsutil::Exists(inGame("velqor/old.qvp"))) << "the earlier module goes";
+  EXPECT_TRUE(fsutil::Exists(inGame("velqor/rain.qvp")));
+  Must(rollBack("rain"));
+  EXPECT_TRUE(game() == installed);
+  EXPECT_EQ(receipt("rain"), rainRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LateUndo,
+                         Combine(Values(IndexLine::Record, IndexLine::WholeCopy, IndexLine::WholeRemoval),
+                                 Values(Wait::DriveAway, Wait::FileHeld)));
+
+// The special module has one record under either of its ids. The undo of an install under one id gives back the record
+// that was there under the other, and leaves no second; done twice, it ends as once.
+TEST_F(Recovering, PutsBackTheOneRecordOfTheSpecialModuleUnderEitherId) {
+  const std::string& file = paths_.InstalledIndexFile;
+  patches::Index index;
+  index.Set({.ID = "rain", .Version = "1.0"});
+  index.Set({.ID = "Corvana.Parameters", .Version = "1.0"});
+  Must(index.Save(file));
+  const std::string copy = leaveCopy(Tag, "installed.json", ReadFile(file));
+  index.Set({.ID = "corvana", .Version = "2.0"});
+  index.Set({.ID = "dust", .Version = "3.0"});
+  Must(index.Save(file));
+
+  for (int pass = 0; pass < 2; ++pass)
+    Must(UndoLog::Undo({UndoAction::Kind::RestoreRecord, file, copy, "", "CORVANA"}));
+  index = Must(patches::LoadIndex(file));
+  EXPECT_THAT(index.Patches, SizeIs(3));
+  EXPECT_EQ(index.Get("corvana")->ID, "Corvana.Parameters");
+  EXPECT_EQ(index.Get("corvana")->Version, "1.0");
+
+  Must(UndoLog::Undo({UndoAction::Kind::RestoreRecord, file, "", "", "corvana.parameters"}));
+  index = Must(patches::LoadIndex(file));
+  EXPECT_EQ(index.Get("corvana"), std::nullopt);
+  EXPECT_THAT(index.Patches, SizeIs(2));
 }
 
 // Two launchers on one data folder: while one changes a game folder, the other is refused, and recovers nothing of it.

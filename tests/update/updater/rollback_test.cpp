@@ -11,6 +11,7 @@ namespace {
 using namespace support;
 using testing::AllOf;
 using testing::ElementsAre;
+using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
@@ -42,6 +43,29 @@ TEST_F(Rollback, UsesTheNewestCommittedBackupOnce) {
   for (const char* expected : {"b", "c", "a"}) EXPECT_EQ(Must(rollBack("FOG")).BackupID, expected);
   EXPECT_THAT(rollBack("fog"), FailsAs(io::ErrNotExist));
   EXPECT_THAT(service_.BackupIDs(), ElementsAre("corvana"));
+}
+
+// The next recovery, which comes before any other change, marks the backup, so that it is not rolled back again.
+TEST_F(Rollback, StandsWhenItsBackupCannotBeMarked) {
+  writeGame({{"sky.dat", "grey"}});
+  const Tree before = game();
+  Must(install(offer("fog", "1.0", {{"sky.dat", "white"}})));
+  Must(install(offer("fog", "2.0", {{"sky.dat", "blue"}})));
+  {
+    bool indexSaved = false;
+    const FileFaults faults([&](const FileOperation& operation) {
+      if (operation.Function != "MoveFileExW") return false;
+      if (operation.Path == paths_.InstalledIndexFile) indexSaved = true;
+      return indexSaved && operation.Path.ends_with("backup.json");
+    });
+    EXPECT_EQ(Must(rollBack("fog")).PreviousVersion, "1.0");
+  }
+  EXPECT_EQ(ReadFile(inGame("sky.dat")), "white");
+
+  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Undone, false)));
+  EXPECT_EQ(Must(service_.LatestBackup("fog")).Record.PreviousVersion, "") << "1.0's backup, not 2.0's";
+  Must(rollBack("fog"));
+  EXPECT_EQ(game(), before);
 }
 
 TEST_F(Rollback, FindsAModuleThatWasToggledSinceItsInstall) {
