@@ -195,6 +195,7 @@ enum class Wait { DriveAway, FileHeld };
 class LateUndoing : public Recovering {
  protected:
   void leaveDeadInstall(IndexLine line) {
+    Must(files::MkdirAll(other_));
     const std::string& file = paths_.InstalledIndexFile;
     const std::string made = path::Join(other_, "fog.dat");
     const patches::Record fog{.ID = "fog", .Version = "1.0", .Files = {{"fog.dat", fsutil::HashBytes("fog"), 3}}};
