@@ -77,7 +77,7 @@ void MonitorGame(Runtime& runtime) {
 
 Status App::LaunchGame() {
   const std::lock_guard operation(runtime_->Operation);
-  const game::Info game = TRY(launchableGame(*runtime_->State.Read()));
+  const game::Info game = TRY(NoteRefusal(*runtime_->Log, "launch", launchableGame(*runtime_->State.Read())));
   const auto processID = game::Launch(game);
   if (!processID) {
     if (processID.Is(game::ErrGameRunning)) markRunning(*runtime_);

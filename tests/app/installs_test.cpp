@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/scans.h"
 #include "app/state.h"
 #include "core/patches/probe.h"
 #include "support/app/app_fixture.h"
@@ -166,6 +167,43 @@ TEST(Installs, ASecondLauncherOnTheSameFolderIsRefusedWhileTheFirstChangesTheGam
   fixture.Finish({});
   fixture.Service().Behave();
   EXPECT_THAT(second->TogglePatch("local", false, true), Succeeds());
+}
+
+// Until it holds the claim, a window may show what another launcher has changed since. Then it looks again, and acts
+// only on the patch as the player saw it: never one install or one rollback more than they asked for.
+TEST(Installs, ASecondWindowActsOnlyOnThePatchAsItShowedIt) {
+  AppFixture fixture;
+  fixture.Service().PublishModule({"fog", "1.0"});
+  App& first = fixture.OpenOnline();
+  const auto second = fixture.OpenAnother();
+  const auto shown = [&] { return *FindRow(*second->Snapshot().Patches, "fog"); };
+  const auto refused = FailsAs(ErrPatchListOutdated);
+
+  fixture.Finish(first.InstallPatch("fog"));
+  ASSERT_FALSE(shown().Installed);
+  EXPECT_THAT(second->InstallPatch("fog"), refused);
+  EXPECT_EQ(shown().Version, "1.0") << "the list is shown again as it is";
+  EXPECT_FALSE(second->Snapshot().Task.Active);
+
+  fixture.Service().PublishModule({"fog", "1.1"});
+  fixture.CheckUpdates();
+  fixture.Finish(first.InstallPatch("fog"));
+  EXPECT_THAT(second->TogglePatch("fog", false, false), refused);
+  EXPECT_EQ(shown().Version, "1.1");
+  EXPECT_TRUE(shown().Enabled);
+  EXPECT_TRUE(fixture.Row("fog").Enabled);
+
+  EXPECT_EQ(fixture.Finish(first.RollbackPatch("fog")).Message, "Rolled back fog to 1.0.");
+  ASSERT_EQ(shown().Version, "1.1");
+  EXPECT_THAT(second->RollbackPatch("fog"), refused);
+  EXPECT_EQ(shown().Version, "1.0");
+  EXPECT_EQ(Finish(*second, second->RollbackPatch("fog")).Message, "Rolled back fog.");
+  EXPECT_FALSE(shown().Installed);
+
+  const std::string log = ReadFile(second->LogPath());
+  for (const char* change : {"install fog", "toggle fog", "rollback fog"}) {
+    EXPECT_THAT(log, HasSubstr(fmt::format("{} refused: {}", change, ErrPatchListOutdated.Text()))) << change;
+  }
 }
 
 TEST(LoaderInstall, KeepsItsNameAndNeverReplacesAnotherToolsDLL) {

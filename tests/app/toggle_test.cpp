@@ -1,5 +1,9 @@
+#include <windows.h>
+
+#include "app/scans.h"
 #include "core/patches/manager.h"
 #include "platform/files/files.h"
+#include "platform/win/win.h"
 #include "support/app/app_fixture.h"
 #include "support/matchers.h"
 
@@ -45,12 +49,20 @@ TEST(Toggle, RefusalsAndTheSameStateChangeNothing) {
 TEST(Toggle, AModuleThatWentAwayIsReportedAndTheFolderScannedAgain) {
   AppFixture fixture;
   const std::string module = fixture.Game().AddModule({"fog"});
+  const std::string held = fixture.Game().AddModule({"rain"});
   App& app = fixture.Open();
-  Must(files::Remove(module));
-  const auto toggled = app.TogglePatch("fog", false, false);
+
+  const HANDLE handle =
+      CreateFileW(win::Widen(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  const auto toggled = app.TogglePatch("rain", false, false);
+  CloseHandle(handle);
   ASSERT_FALSE(toggled);
-  EXPECT_EQ(fixture.WaitFor([](const Snapshot& now) { return now.Patches->empty(); }).Message,
-            "Cannot change patch state: " + toggled.error().Text());
+  EXPECT_EQ(app.Snapshot().Message, "Cannot change patch state: " + toggled.error().Text());
+
+  Must(files::Remove(module));
+  EXPECT_THAT(app.TogglePatch("fog", false, false), FailsAs(ErrPatchListOutdated));
+  EXPECT_EQ(FindRow(*app.Snapshot().Patches, "fog"), nullptr);
 }
 
 }  // namespace
