@@ -4,6 +4,7 @@
 
 #include "app/scans.h"
 #include "app/state.h"
+#include "core/game/launch.h"
 #include "core/patches/probe.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
@@ -35,8 +36,19 @@ TEST(Installs, RefusalsChangeNothing) {
 
   fixture.Game().StartGame();
   EXPECT_THAT(app.InstallPatch("fog"), FailsAs(patches::ErrPatchesLocked));
+  EXPECT_THAT(app.LaunchGame(), FailsAs(game::ErrGameRunning));
   EXPECT_TRUE(app.Snapshot().Game.Running);
   EXPECT_THAT(fixture.Service().Requests(CatalogService::FilesPath), IsEmpty());
+
+  const std::string log = fixture.Log();
+  for (const std::string& refusal :
+       std::vector<std::string>{"install early refused: patch is not present in the selected update channel",
+                                "install loader refused: loader is not present in the update catalog",
+                                "rollback fog refused: patch is not installed",
+                                fmt::format("install fog refused: {}", patches::ErrPatchesLocked),
+                                fmt::format("launch refused: {}", game::ErrGameRunning)}) {
+    EXPECT_THAT(log, HasSubstr(refusal));
+  }
 }
 
 TEST(Installs, ADisabledPatchStaysDisabledAndAFailureIsReported) {
