@@ -199,11 +199,16 @@ TEST(Installs, ASecondWindowActsOnlyOnThePatchAsItShowedIt) {
 
   fixture.Service().PublishModule({"fog", "1.1"});
   fixture.CheckUpdates();
+  Finish(*second, second->CheckUpdates());
+  ASSERT_TRUE(shown().HasUpdate);
   fixture.Finish(first.InstallPatch("fog"));
-  EXPECT_THAT(second->TogglePatch("fog", false, false), refused);
+  EXPECT_THAT(second->InstallPatch("fog"), refused);
   EXPECT_EQ(shown().Version, "1.1");
-  EXPECT_TRUE(shown().Enabled);
-  EXPECT_TRUE(fixture.Row("fog").Enabled);
+
+  ASSERT_FALSE(Must(first.TogglePatch("fog", false, false)));
+  EXPECT_THAT(second->TogglePatch("fog", false, false), refused);
+  EXPECT_FALSE(shown().Enabled);
+  ASSERT_FALSE(Must(first.TogglePatch("fog", true, false)));
 
   EXPECT_EQ(fixture.Finish(first.RollbackPatch("fog")).Message, "Rolled back fog to 1.0.");
   ASSERT_EQ(shown().Version, "1.1");
