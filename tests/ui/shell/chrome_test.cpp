@@ -84,13 +84,14 @@ TEST_F(Chrome, ShowsAMessageThatDoesNotFitInFullOnAClick) {
     UIDriver& ui = open();
     fixture_.App().Notify(recovered + "\nfog disabled.", app::MessageKind::Info);
     ui.Tick();
-    const std::string whole = Translate(language, recovered) + " fog disabled.";
+    const std::string outcome = Translate(language, "fog disabled.");
+    const std::string whole = Translate(language, recovered) + " " + outcome;
     if (ui.Shows(whole)) continue;
 
     ui.Click({layout().Footer.Left + 100, layout().Footer.Center().Y});
     ASSERT_TRUE(ui.HasDialog()) << language;
     const std::string ending = Translate(language, recovered).substr(Translate(language, recovered).size() - 12);
-    EXPECT_TRUE(ui.ShowsPart(ending) && ui.Shows("fog disabled.")) << language;
+    EXPECT_TRUE(ui.ShowsPart(ending) && ui.Shows(outcome)) << language;
     EXPECT_TRUE(ui.Shows(Translate(language, "Details"))) << language;
   }
 }

@@ -77,16 +77,8 @@ TEST(Translate, FindsWholeTextsAndTextsWithValues) {
 // The interface fills the keys that it asks for itself, and only the App's whole texts are searched for, so a patch
 // whose name begins like a short key is never taken for it.
 TEST(Translate, FindsAKeyOnlyForTheTextsThatItWasMadeFor) {
-  const std::string_view unchanged[] = {
-      "Launch Control enabled.",
-      "Launch Control disabled.",
-      "Support Vehicles enabled.",
-      "available Cars disabled.",
-      "Default (Wide) enabled.",
-      "Launcher Skin enabled.",
-      "Default (HUD)",
-      "Launch %s enabled.",
-  };
+  const std::string_view unchanged[] = {"Launch Control", "Support Vehicles", "available Cars", "Default (HUD)",
+                                        "Launch Control started."};
   for (const std::string_view language : {"ru", "de", "ja"}) {
     for (const std::string_view text : unchanged) EXPECT_EQ(Translate(language, text), text) << language;
   }
@@ -94,6 +86,11 @@ TEST(Translate, FindsAKeyOnlyForTheTextsThatItWasMadeFor) {
   const struct {
     std::string_view Language, Text, Expected;
   } found[] = {
+      {"de", "Launch Control enabled.", "Launch Control aktiviert."},
+      {"ru", "Launch Control disabled.", "Патч Launch Control отключён."},
+      {"ja", "Support Vehicles enabled.", "Support Vehiclesを有効にしました。"},
+      {"de", "available Cars disabled.", "available Cars deaktiviert."},
+      {"ru", "Default (HUD) enabled.", "Патч Default (HUD) включён."},
       {"de", "The launcher stopped while installing Launch Control; its previous files were put back.",
        "Der Launcher wurde beim Installieren von Launch Control beendet; die vorherigen Dateien wurden "
        "wiederhergestellt."},
@@ -101,9 +98,9 @@ TEST(Translate, FindsAKeyOnlyForTheTextsThatItWasMadeFor) {
        "Работа лаунчера прервалась во время отката Launch Control; файлы восстановлены в прежнем виде."},
       {"ja", "The launcher stopped while writing Support Vehicles.ini; it is as it was.",
        "Support Vehicles.iniの書き込み中にランチャーが停止しました。ファイルは元のままです。"},
-      {"de", "The launcher stopped while writing available.ini; it is as it was.\nLaunch Control enabled.",
-       "Der Launcher wurde beim Schreiben von available.ini beendet; die Datei ist unverändert.\nLaunch Control "
-       "enabled."},
+      {"de", "The launcher stopped while writing available.ini; it is as it was.\nDefault (HUD) disabled.",
+       "Der Launcher wurde beim Schreiben von available.ini beendet; die Datei ist unverändert.\nDefault (HUD) "
+       "deaktiviert."},
   };
   for (const auto& [language, text, expected] : found) EXPECT_EQ(Translate(language, text), expected);
 
