@@ -19,10 +19,10 @@ void StartScan(Runtime& runtime, State& state);
 // Scans on this thread: for a task that has just changed the folder. A failure is only logged.
 void RescanNow(Runtime& runtime);
 
-// Another launcher may have changed the folder, or the index, after the player last saw the list.
+// Another launcher, or the player, may have changed the folder or the index after the list was last shown.
 inline constexpr NamedError ErrPatchListOutdated{
-    "Another launcher has changed this patch since the list was shown. The list is up to date again: check the patch, "
-    "then try again."};
+    "This patch was changed after the list was shown, perhaps by another launcher. The list now shows it as it is: "
+    "check it, then try again."};
 
 // For a change to the patch of `seen` that holds the claim, so that nobody else changes the folder: scans on this
 // thread, so that the rows show the folder and the index as they are now, and fails when the patch no longer stands

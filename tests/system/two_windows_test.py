@@ -20,7 +20,7 @@ class TwoWindowsTest(journey.Journey):
         first.click("patch's switch")
         wait_for("the patch to be switched off", lambda: (self.game / f"{MODULE}.disabled").exists())
         second.click("patch's switch")
-        wait_for("the refusal", lambda: f"toggle {PATCH} refused: Another launcher has changed this patch" in self.log())
+        wait_for("the refusal", lambda: f"toggle {PATCH} refused: This patch was changed after the list was shown" in self.log())
         second.window.press("Escape")
         wait_for("the second window to show the patch as it is", lambda: not second.shows("patch's switch"))
         self.assertTrue((self.game / f"{MODULE}.disabled").exists())
