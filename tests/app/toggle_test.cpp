@@ -65,5 +65,23 @@ TEST(Toggle, AModuleThatWentAwayIsReportedAndTheFolderScannedAgain) {
   EXPECT_EQ(FindRow(*app.Snapshot().Patches, "fog"), nullptr);
 }
 
+// What another launcher changed since the list was shown can bring warnings that the player was never asked about.
+TEST(Toggle, AsksAgainWhenAnotherLauncherHasChangedWhatWouldBreak) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"base"});
+  fixture.Game().AddModule({.ID = "wheels", .Dependencies = {{"base"}}}, false);
+  App& app = fixture.Open();
+  const auto other = fixture.OpenAnother();
+  ASSERT_FALSE(Must(other->TogglePatch("wheels", true, false)));
+
+  const auto asked = Must(app.TogglePatch("base", false, false));
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->ConfirmLabel, "Disable anyway");
+  EXPECT_TRUE(fixture.Row("base").Enabled);
+  EXPECT_TRUE(fixture.Row("wheels").Enabled) << "the list shows what the other launcher did";
+  EXPECT_FALSE(Must(app.TogglePatch("base", false, true)));
+  EXPECT_FALSE(fixture.Row("base").Enabled);
+}
+
 }  // namespace
 }  // namespace velqor::app
