@@ -78,9 +78,10 @@ void MonitorGame(Runtime& runtime) {
 
 Status App::LaunchGame() {
   const std::lock_guard operation(runtime_->Operation);
-  const game::Info game = TRY(launchableGame(*runtime_->State.Read()));
+  const game::Info game = TRY(NoteRefusal(*runtime_->Log, "launch", launchableGame(*runtime_->State.Read())));
   // Held until the game runs, so that another launcher which takes it next sees the game.
-  const updater::GameFolderClaim claim = TRY(updater::GameFolderClaim::Take(game.Dir));
+  const updater::GameFolderClaim claim =
+      TRY(NoteRefusal(*runtime_->Log, "launch", updater::GameFolderClaim::Take(game.Dir)));
   const auto processID = game::Launch(game);
   if (!processID) {
     if (processID.Is(game::ErrGameRunning)) markRunning(*runtime_);

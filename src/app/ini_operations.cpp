@@ -79,6 +79,16 @@ void followLoaderINI(Runtime& runtime, State& state) {
   StartScan(runtime, state);
 }
 
+Status checkINIWritable(const State& state, const CatalogINI& ini) {
+  if (state.Task.Active) return ErrTaskRunning;
+  if (!state.GameFound() || ini.GameDir != state.Game.Dir) {
+    return Errorf("game installation is not configured or has changed");
+  }
+  if (state.GameRunning) return patches::ErrPatchesLocked;
+  TRY(state.CheckGameDirSettled());
+  return patches::CheckGameStopped(ProbeFor(state.Game));
+}
+
 }  // namespace
 
 Result<PendingINI> App::LoadCatalogINI(std::string_view id, std::string_view path) {
@@ -97,16 +107,14 @@ Result<std::string> App::ReadInstalledINI(std::string_view path) const {
 Result<std::string> App::InstallCatalogINI(const CatalogINI& ini, bool replace) {
   const std::lock_guard operation(runtime_->Operation);
   const auto state = runtime_->State.Write();
-  if (state->Task.Active) return ErrTaskRunning;
-  if (!state->GameFound() || ini.GameDir != state->Game.Dir) {
-    return Errorf("game installation is not configured or has changed");
-  }
-  if (state->GameRunning) return patches::ErrPatchesLocked;
-  TRY(state->CheckGameDirSettled());
-  TRY(patches::CheckGameStopped(ProbeFor(state->Game)));
+  const std::string logName = "write " + ini.RelPath;
+  TRY(NoteRefusal(*runtime_->Log, logName, checkINIWritable(*state, ini)));
+  const auto claimed = TRY(NoteRefusal(*runtime_->Log, logName, runtime_->Updater.ClaimChanges(ini.GameDir)));
+  // The dialog tells what became of the file, and the message line what taking the claim put back.
+  TellRecoveries(*state, claimed.Recovered).Say(*state, MessageKind::Info, "");
 
   const updater::JournalHeader change{std::string(updater::INIOperation), ini.RelPath, ini.GameDir};
-  updater::Journal journal = TRY(runtime_->Updater.BeginChange(change));
+  updater::Journal journal = TRY(runtime_->Updater.BeginChange(change, claimed.Claim));
   std::string copy = TRY(ini.Install(replace, journal));
   if (text::EqualFold(ini.RelPath, LoaderININame(state->Config))) followLoaderINI(*runtime_, *state);
   return copy;

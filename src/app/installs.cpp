@@ -2,6 +2,7 @@
 // while the game is stopped, and leaves the work to the update service.
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/app.h"
@@ -20,6 +21,7 @@ struct Plan {
   game::Info Game;
   app::Change Change;
   Request Order;
+  std::optional<PatchView> Seen = {};  // the row that the player acted on; none for the loader
 };
 
 using InstallPlan = Plan<updater::InstallRequest>;
@@ -58,7 +60,8 @@ Result<InstallPlan> planInstall(const State& state, std::string_view id) {
                       .PatchDir = state.Game.PatchDir,
                       .LoaderVersion = state.Game.LoaderVersion,
                       .WasEnabled = !row->Installed || row->Enabled,
-                      .CatalogSource = state.Catalog.Source}};
+                      .CatalogSource = state.Catalog.Source},
+                     *row};
 }
 
 Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, const InstallPlan& plan) {
@@ -79,7 +82,8 @@ Result<RollbackPlan> planRollback(const State& state, const std::string& id) {
                        .Failed = "Rollback failed",
                        .LogName = "rollback " + id,
                        .GameDir = state.Game.Dir},
-                      {.GameDir = state.Game.Dir, .PatchDir = state.Game.PatchDir, .PatchID = id}};
+                      {.GameDir = state.Game.Dir, .PatchDir = state.Game.PatchDir, .PatchID = id},
+                      *row};
 }
 
 Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, const RollbackPlan& plan) {
@@ -133,41 +137,65 @@ Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, co
 }
 
 // The claim is taken here, so that another launcher that changes a game folder is refused at once, and handed to the
-// task, so that nobody can take it in between. The task lets go of it before it ends, so that what the player does
-// next is not refused by it.
+// task, so that nobody can take it in between. Until then, another launcher may have changed the patch that the player
+// saw, so the change is only made to the patch as it still stands. The task lets go of the claim before it ends, so
+// that what the player does next is not refused by it.
 template <class Request>
 Status start(Runtime& runtime, Plan<Request> plan) {
   TRY(RequireGameStopped(runtime, plan.Game));
-  plan.Order.Claim = TRY(runtime.Updater.ClaimChanges(plan.Game.Dir)).Claim;
+  updater::ClaimedChanges claimed = TRY(runtime.Updater.ClaimChanges(plan.Game.Dir));
+  plan.Change.Recovered = TellRecoveries(*runtime.State.Write(), claimed.Recovered);
+  const Status current = plan.Seen ? CheckRowCurrent(runtime, *plan.Seen) : Status{};
+
+  const auto state = runtime.State.Write();
+  const auto refuse = [&](const Status& refusal) {
+    plan.Change.Recovered.Say(*state, MessageKind::Info, "");
+    return refusal;
+  };
+  if (!current) return refuse(current);
+  plan.Order.Claim = std::move(claimed.Claim);
   plan.Order.GameRunning = ProbeFor(plan.Game);
   plan.Order.Progress = TaskProgress(runtime);
   const auto held = std::make_shared<Plan<Request>>(std::move(plan));
-  return StartChange(runtime, *runtime.State.Write(), held->Change, [&runtime, held](const cancel::Context& context) {
+  const Status started = StartChange(runtime, *state, held->Change, [&runtime, held](const cancel::Context& context) {
     auto outcome = carryOut(runtime, context, *held);
     held->Order.Claim.reset();
     return outcome;
   });
+  if (!started) held->Change.Recovered.Say(*state, MessageKind::Info, "");
+  return started;
+}
+
+template <class Request>
+Status startPlanned(Runtime& runtime, const Result<Plan<Request>>& plan) {
+  return plan ? start(runtime, *plan) : plan.error();
+}
+
+Result<LoaderPlan> planLoaderInstall(Runtime& runtime, std::string_view dllName) {
+  auto plan = TRY(planLoaderInstall(*runtime.State.Read()));
+  plan.Order.LoaderDLL = TRY(chooseLoaderDLL(plan.Game, dllName));
+  return plan;
 }
 
 }  // namespace
 
 Status App::InstallPatch(std::string_view id) {
   const std::lock_guard operation(runtime_->Operation);
-  auto plan = TRY(planInstall(*runtime_->State.Read(), id));
-  return start(*runtime_, std::move(plan));
+  const auto plan = planInstall(*runtime_->State.Read(), id);
+  return NoteRefusal(*runtime_->Log, fmt::format("install {}", id), startPlanned(*runtime_, plan));
 }
 
 Status App::RollbackPatch(std::string_view id) {
   const std::lock_guard operation(runtime_->Operation);
-  auto plan = TRY(planRollback(*runtime_->State.Read(), manifest::CanonicalPatchID(id)));
-  return start(*runtime_, std::move(plan));
+  const std::string canonical = manifest::CanonicalPatchID(id);
+  const auto plan = planRollback(*runtime_->State.Read(), canonical);
+  return NoteRefusal(*runtime_->Log, "rollback " + canonical, startPlanned(*runtime_, plan));
 }
 
 Status App::InstallLoaderAs(std::string_view dllName) {
   const std::lock_guard operation(runtime_->Operation);
-  auto plan = TRY(planLoaderInstall(*runtime_->State.Read()));
-  plan.Order.LoaderDLL = TRY(chooseLoaderDLL(plan.Game, dllName));
-  return start(*runtime_, std::move(plan));
+  const auto plan = planLoaderInstall(*runtime_, dllName);
+  return NoteRefusal(*runtime_->Log, "install loader", startPlanned(*runtime_, plan));
 }
 
 }  // namespace velqor::app

@@ -1,6 +1,7 @@
 #include "app/scans.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,31 @@ void RescanNow(Runtime& runtime) {
   const std::lock_guard scanning(runtime.Scanning);
   const ScanTicket ticket = runtime.State.Read()->CurrentScan();
   if (ticket.Manager) scanAndApply(runtime, ticket, "patch rescan", [](State&, const Status&) {});
+}
+
+Status CheckRowCurrent(Runtime& runtime, const PatchView& seen) {
+  // A scan that is under way may have listed the folder before the other launcher's change, so its result goes. This
+  // one does not wait for it, nor does it log what it finds: a scan that the player asks for does that.
+  const ScanTicket ticket = [&runtime] {
+    const auto state = runtime.State.Write();
+    ++state->ScanEpoch;
+    return state->CurrentScan();
+  }();
+  if (!ticket.Manager) return ErrGameNotConfigured;
+  auto scan = ticket.Manager->Scan();
+  Status scanned = Errorf("the patch folder changed during the scan");  // stays when the result came too late
+  auto report = [&scanned](State&, const Status& applied) { scanned = applied; };
+  apply(runtime, ticket, scan, report);
+  TRY(scanned, "scan patch files");
+
+  const auto rows = runtime.State.Read()->Rows;
+  const PatchView* now = FindRow(*rows, seen.ID);
+  // What a change acts on: the module, its version, and the backup that a rollback would take back.
+  const auto standing = [](const PatchView& row) {
+    return std::tie(row.Installed, row.Enabled, row.Version, row.RelPath, row.CanRollback);
+  };
+  if (now ? standing(*now) != standing(seen) : seen.Installed) return ErrPatchListOutdated;
+  return {};
 }
 
 void App::RefreshPatches() {

@@ -19,4 +19,14 @@ void StartScan(Runtime& runtime, State& state);
 // Scans on this thread: for a task that has just changed the folder. A failure is only logged.
 void RescanNow(Runtime& runtime);
 
+// Another launcher, or the player, may have changed the folder or the index after the list was last shown.
+inline constexpr NamedError ErrPatchListOutdated{
+    "This patch was changed after the list was shown, perhaps by another launcher. The list now shows it as it is: "
+    "check it, then try again."};
+
+// For a change to the patch of `seen` that holds the claim, so that nobody else changes the folder: scans on this
+// thread, so that the rows show the folder and the index as they are now, and fails when the patch no longer stands
+// there as the player saw it. A failed scan fails it too.
+Status CheckRowCurrent(Runtime& runtime, const PatchView& seen);
+
 }  // namespace velqor::app

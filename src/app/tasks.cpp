@@ -54,6 +54,27 @@ Conclusion reportFailure(logging::Logger& log, const Change& change, const Error
 
 }  // namespace
 
+void Recovered::Say(State& state, MessageKind kind, const std::string& outcome) const {
+  if (Lines.empty()) {
+    if (!outcome.empty()) state.Say(kind, outcome);
+    return;
+  }
+  state.Insist(Failed ? MessageKind::Error : kind, outcome.empty() ? Lines : Lines + "\n" + outcome);
+}
+
+Recovered TellRecoveries(State& state, const std::vector<updater::Recovery>& recoveries) {
+  Recovered told;
+  for (const updater::Recovery& recovery : recoveries) {
+    if (!recovery.Settled()) {
+      state.UnsettledGameDirs.push_back(recovery.Operation.GameDir);
+      told.Failed = true;
+    }
+    const std::string message = recovery.Message();
+    if (!message.empty()) told.Lines += (told.Lines.empty() ? "" : "\n") + message;
+  }
+  return told;
+}
+
 Conclusion Announce(std::string message) { return say(MessageKind::Success, std::move(message)); }
 
 Status StartQuery(Runtime& runtime, State& state, std::string label,
@@ -66,7 +87,13 @@ Status StartChange(Runtime& runtime, State& state, Change change,
   return startTask(runtime, state, change.Label, /*mutating=*/true,
                    [&runtime, change, work = std::move(work)](const cancel::Context& context) {
                      const auto outcome = work(context);
-                     return outcome ? *outcome : reportFailure(*runtime.Log, change, outcome.error());
+                     const Conclusion conclude =
+                         outcome ? *outcome : reportFailure(*runtime.Log, change, outcome.error());
+                     if (change.Recovered.Lines.empty()) return conclude;
+                     return Conclusion([conclude, told = change.Recovered](State& state) {
+                       conclude(state);
+                       told.Say(state, state.MessageKind, state.Message);
+                     });
                    });
 }
 

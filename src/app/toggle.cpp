@@ -1,7 +1,9 @@
 // Enabling and disabling a patch, which renames its module.
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/app.h"
 #include "app/game_process.h"
@@ -35,7 +37,7 @@ Confirmation confirmationOf(std::vector<std::string> warnings, bool enable) {
           .ConfirmLabel = enable ? "Enable anyway" : "Disable anyway"};
 }
 
-Status renameModule(Runtime& runtime, patches::Manager& manager, const PatchView& row) {
+Status renameModule(Runtime& runtime, patches::Manager& manager, const PatchView& row, const Recovered& told) {
   // A scan that is under way may see the module under either name, or under none.
   ++runtime.State.Write()->ScanEpoch;
   const Status renamed = manager.SetEnabledPath(row.Path, !row.Enabled, row.Enabled, row.ID);
@@ -43,7 +45,7 @@ Status renameModule(Runtime& runtime, patches::Manager& manager, const PatchView
 
   runtime.Log->Error("toggle patch {}: {}", row.ID, renamed.error());
   const auto state = runtime.State.Write();
-  state->Say(MessageKind::Error, "Cannot change patch state: " + renamed.error().Text());
+  told.Say(*state, MessageKind::Error, "Cannot change patch state: " + renamed.error().Text());
   StartScan(runtime, *state);
   return renamed;
 }
@@ -59,31 +61,65 @@ void recordRename(Runtime& runtime, State& state, const PatchView& row) {
   RebuildRows(runtime, state);
 }
 
+// What a toggle comes to in the rows at hand: a question, a rename, or nothing to do.
+struct Toggle {
+  std::optional<Confirmation> Question;
+  std::optional<PatchView> Row;       // the one to rename
+  std::vector<std::string> Warnings;  // what the player chose to risk
+};
+
+Result<Toggle> toggleIn(const PatchList& rows, std::string_view id, bool enable, bool force) {
+  const PatchView* row = FindRow(rows, id);
+  if (!row) return Errorf("{}: {}", patches::ErrPatchNotFound, manifest::CanonicalPatchID(id));
+  if (!row->Installed) return ErrNotInstalled;
+  if (row->Enabled == enable) return Toggle{};
+  if (!row->FileConflict.empty()) return Errorf("{}: {}", patches::ErrConflictingPatchFiles, row->FileConflict);
+  auto warnings = ToggleWarnings(rows, *row, enable);
+  if (!warnings.empty() && !force) return Toggle{.Question = confirmationOf(std::move(warnings), enable)};
+  return Toggle{.Row = *row, .Warnings = std::move(warnings)};
+}
+
+// Another launcher may have changed the folder since the player saw it. Once the claim is held nobody can, so the
+// toggle looks again: it is refused when the patch itself has changed, and asks again when its warnings have.
+Result<Toggle> toggleNow(Runtime& runtime, const PatchView& seen, bool enable, bool force) {
+  TRY(CheckRowCurrent(runtime, seen));
+  return toggleIn(*runtime.State.Read()->Rows, seen.ID, enable, force);
+}
+
 }  // namespace
 
 Result<std::optional<Confirmation>> App::TogglePatch(std::string_view id, bool enable, bool force) {
   Runtime& runtime = *runtime_;
   const std::lock_guard operation(runtime.Operation);
-  const PatchFolder folder = TRY(changeableFolder(*runtime.State.Read()));
-  TRY(RequireGameStopped(runtime, folder.Game));
+  const std::string logName = "toggle " + manifest::CanonicalPatchID(id);
+  const auto checked = NoteRefusal(*runtime.Log, logName, [&]() -> Result<std::pair<PatchFolder, Toggle>> {
+    PatchFolder folder = TRY(changeableFolder(*runtime.State.Read()));
+    TRY(RequireGameStopped(runtime, folder.Game));
+    return std::pair{folder, TRY(toggleIn(*folder.Rows, id, enable, force))};
+  }());
+  if (!checked) return checked.error();
+  const auto& [folder, seen] = *checked;
+  if (!seen.Row) return seen.Question;
 
-  const PatchView* row = FindRow(*folder.Rows, id);
-  if (!row) return Errorf("{}: {}", patches::ErrPatchNotFound, manifest::CanonicalPatchID(id));
-  if (!row->Installed) return ErrNotInstalled;
-  if (row->Enabled == enable) return std::nullopt;
-  if (!row->FileConflict.empty()) return Errorf("{}: {}", patches::ErrConflictingPatchFiles, row->FileConflict);
-  const auto warnings = ToggleWarnings(*folder.Rows, *row, enable);
-  if (!warnings.empty() && !force) return confirmationOf(warnings, enable);
+  const auto claimed = TRY(NoteRefusal(*runtime.Log, logName, runtime.Updater.ClaimChanges(folder.Game.Dir)));
+  const Recovered told = TellRecoveries(*runtime.State.Write(), claimed.Recovered);
+  const auto now = NoteRefusal(*runtime.Log, logName, toggleNow(runtime, *seen.Row, enable, force));
+  if (!now || !now->Row) {
+    told.Say(*runtime.State.Write(), MessageKind::Info, "");
+    if (!now) return now.error();
+    return now->Question;
+  }
 
-  const updater::ClaimedChanges claimed = TRY(runtime.Updater.ClaimChanges(folder.Game.Dir));
-  TRY(renameModule(runtime, *folder.Manager, *row));
+  const PatchView& row = *now->Row;
+  TRY(renameModule(runtime, *folder.Manager, row, told));
   const std::string_view outcome = enable ? "enabled" : "disabled";
-  for (const std::string& warning : warnings) runtime.Log->Warn("forced patch state change {}: {}", row->ID, warning);
-  runtime.Log->Info("patch {} {}", row->ID, outcome);
+  for (const std::string& warning : now->Warnings)
+    runtime.Log->Warn("forced patch state change {}: {}", row.ID, warning);
+  runtime.Log->Info("patch {} {}", row.ID, outcome);
 
   const auto state = runtime.State.Write();
-  recordRename(runtime, *state, *row);
-  state->Say(MessageKind::Success, fmt::format("{} {}.", row->Name, outcome));
+  recordRename(runtime, *state, row);
+  told.Say(*state, MessageKind::Success, fmt::format("{} {}.", row.Name, outcome));
   return std::nullopt;
 }
 

@@ -79,6 +79,9 @@ TEST(CatalogINI, IsInstalledOnlyIntoTheStoppedGameThatItWasAskedFor) {
   EXPECT_EQ(ReadFile(fixture.Game() / ini.RelPath), "new");
   fixture.Game().StartGame();
   EXPECT_THAT(app.InstallCatalogINI(ini, true), FailsAs(patches::ErrPatchesLocked));
+  EXPECT_THAT(fixture.Log(),
+              AllOf(HasSubstr("write configs/deep/a.ini refused: game installation is not configured"),
+                    HasSubstr(fmt::format("write configs/deep/a.ini refused: {}", patches::ErrPatchesLocked))));
 }
 
 TEST(CatalogINI, AFileThatCannotBeBackedUpStays) {

@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "app/scans.h"
 #include "app/state.h"
+#include "core/game/launch.h"
 #include "core/patches/probe.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
@@ -34,8 +36,19 @@ TEST(Installs, RefusalsChangeNothing) {
 
   fixture.Game().StartGame();
   EXPECT_THAT(app.InstallPatch("fog"), FailsAs(patches::ErrPatchesLocked));
+  EXPECT_THAT(app.LaunchGame(), FailsAs(game::ErrGameRunning));
   EXPECT_TRUE(app.Snapshot().Game.Running);
   EXPECT_THAT(fixture.Service().Requests(CatalogService::FilesPath), IsEmpty());
+
+  const std::string log = fixture.Log();
+  for (const std::string& refusal :
+       std::vector<std::string>{"install early refused: patch is not present in the selected update channel",
+                                "install loader refused: loader is not present in the update catalog",
+                                "rollback fog refused: patch is not installed",
+                                fmt::format("install fog refused: {}", patches::ErrPatchesLocked),
+                                fmt::format("launch refused: {}", game::ErrGameRunning)}) {
+    EXPECT_THAT(log, HasSubstr(refusal));
+  }
 }
 
 TEST(Installs, ADisabledPatchStaysDisabledAndAFailureIsReported) {
@@ -205,6 +218,48 @@ TEST(Installs, ASecondLauncherOnTheSameFolderIsRefusedWhileTheFirstChangesTheGam
   fixture.Finish({});
   fixture.Service().Behave();
   EXPECT_THAT(second->TogglePatch("local", false, true), Succeeds());
+}
+
+// Until it holds the claim, a window may show what another launcher has changed since. Then it looks again, and acts
+// only on the patch as the player saw it: never one install or one rollback more than they asked for.
+TEST(Installs, ASecondWindowActsOnlyOnThePatchAsItShowedIt) {
+  AppFixture fixture;
+  fixture.Service().PublishModule({"fog", "1.0"});
+  App& first = fixture.OpenOnline();
+  const auto second = fixture.OpenAnother();
+  const auto shown = [&] { return *FindRow(*second->Snapshot().Patches, "fog"); };
+  const auto refused = FailsAs(ErrPatchListOutdated);
+
+  fixture.Finish(first.InstallPatch("fog"));
+  ASSERT_FALSE(shown().Installed);
+  EXPECT_THAT(second->InstallPatch("fog"), refused);
+  EXPECT_EQ(shown().Version, "1.0") << "the list is shown again as it is";
+  EXPECT_FALSE(second->Snapshot().Task.Active);
+
+  fixture.Service().PublishModule({"fog", "1.1"});
+  fixture.CheckUpdates();
+  Finish(*second, second->CheckUpdates());
+  ASSERT_TRUE(shown().HasUpdate);
+  fixture.Finish(first.InstallPatch("fog"));
+  EXPECT_THAT(second->InstallPatch("fog"), refused);
+  EXPECT_EQ(shown().Version, "1.1");
+
+  ASSERT_FALSE(Must(first.TogglePatch("fog", false, false)));
+  EXPECT_THAT(second->TogglePatch("fog", false, false), refused);
+  EXPECT_FALSE(shown().Enabled);
+  ASSERT_FALSE(Must(first.TogglePatch("fog", true, false)));
+
+  EXPECT_EQ(fixture.Finish(first.RollbackPatch("fog")).Message, "Rolled back fog to 1.0.");
+  ASSERT_EQ(shown().Version, "1.1");
+  EXPECT_THAT(second->RollbackPatch("fog"), refused);
+  EXPECT_EQ(shown().Version, "1.0");
+  EXPECT_EQ(Finish(*second, second->RollbackPatch("fog")).Message, "Rolled back fog.");
+  EXPECT_FALSE(shown().Installed);
+
+  const std::string log = ReadFile(second->LogPath());
+  for (const char* change : {"install fog", "toggle fog", "rollback fog"}) {
+    EXPECT_THAT(log, HasSubstr(fmt::format("{} refused: {}", change, ErrPatchListOutdated.Text()))) << change;
+  }
 }
 
 TEST(LoaderInstall, KeepsItsNameAndNeverReplacesAnotherToolsDLL) {

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <functional>
+
 #include "base/json/json.h"
 #include "base/path/path.h"
 #include "core/fsutil/files.h"
@@ -187,6 +189,43 @@ TEST(Startup, SaysWhyTheClaimCannotBeTaken) {
   Must(files::RemoveAll(lock));
   EXPECT_THAT(app.TogglePatch("local", false, true), Succeeds());
   EXPECT_FALSE(fsutil::Exists(made)) << "taken back first";
+}
+
+// A launcher that held the claim at this one's start, or a journal that could not be taken back then, leaves the
+// recovery to the next change, which tells it as the start does, before its own outcome.
+TEST(Changes, TellWhatTakingTheClaimPutBackBeforeTheirOutcome) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  fixture.Service().PublishModule({"fog"});
+  fixture.Service().PublishLoader({.Version = "20250101"});
+  App& app = fixture.OpenOnline();
+  const std::string made = path::Join(fixture.Game().Path(), "stray.dat");
+  const std::string recovered = "The launcher stopped while installing fog; its previous files were put back.";
+
+  const struct {
+    std::string_view Name;
+    std::function<Snapshot()> Change;
+    std::string Outcome;
+  } changes[] = {
+      {"toggle", [&] { return (Must(app.TogglePatch("local", false, false)), app.Snapshot()); }, "local disabled."},
+      {"install", [&] { return fixture.Finish(app.InstallPatch("fog")); }, "Installed fog 1.0."},
+      {"rollback", [&] { return fixture.Finish(app.RollbackPatch("fog")); }, "Rolled back fog."},
+      {"loader", [&] { return fixture.Finish(app.InstallLoader()); }, "Installed Velqor loader 20250101."},
+      {"INI",
+       [&] {
+         Must(app.InstallCatalogINI({.Catalog = "x", .RelPath = "a.ini", .GameDir = fixture.Game().Path()}, true));
+         return app.Snapshot();
+       },
+       ""},
+  };
+  for (const auto& [name, change, outcome] : changes) {
+    leaveJournal(fixture, made);
+    const Snapshot told = change();
+    EXPECT_EQ(told.Message, outcome.empty() ? recovered : recovered + "\n" + outcome) << name;
+    EXPECT_NE(told.MessageKind, MessageKind::Error) << name;
+    EXPECT_FALSE(fsutil::Exists(made)) << name;
+  }
+  EXPECT_EQ(fixture.Rescan().Message, recovered) << "no scan hides it";
 }
 
 // Notes, for each line of the log that names the patch "rain", whether the rows had it by then.

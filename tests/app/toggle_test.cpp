@@ -1,5 +1,9 @@
+#include <windows.h>
+
+#include "app/scans.h"
 #include "core/patches/manager.h"
 #include "platform/files/files.h"
+#include "platform/win/win.h"
 #include "support/app/app_fixture.h"
 #include "support/matchers.h"
 
@@ -45,12 +49,38 @@ TEST(Toggle, RefusalsAndTheSameStateChangeNothing) {
 TEST(Toggle, AModuleThatWentAwayIsReportedAndTheFolderScannedAgain) {
   AppFixture fixture;
   const std::string module = fixture.Game().AddModule({"fog"});
+  const std::string held = fixture.Game().AddModule({"rain"});
   App& app = fixture.Open();
-  Must(files::Remove(module));
-  const auto toggled = app.TogglePatch("fog", false, false);
+
+  const HANDLE handle =
+      CreateFileW(win::Widen(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  const auto toggled = app.TogglePatch("rain", false, false);
+  CloseHandle(handle);
   ASSERT_FALSE(toggled);
-  EXPECT_EQ(fixture.WaitFor([](const Snapshot& now) { return now.Patches->empty(); }).Message,
-            "Cannot change patch state: " + toggled.error().Text());
+  EXPECT_EQ(app.Snapshot().Message, "Cannot change patch state: " + toggled.error().Text());
+
+  Must(files::Remove(module));
+  EXPECT_THAT(app.TogglePatch("fog", false, false), FailsAs(ErrPatchListOutdated));
+  EXPECT_EQ(FindRow(*app.Snapshot().Patches, "fog"), nullptr);
+}
+
+// What another launcher changed since the list was shown can bring warnings that the player was never asked about.
+TEST(Toggle, AsksAgainWhenAnotherLauncherHasChangedWhatWouldBreak) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"base"});
+  fixture.Game().AddModule({.ID = "wheels", .Dependencies = {{"base"}}}, false);
+  App& app = fixture.Open();
+  const auto other = fixture.OpenAnother();
+  ASSERT_FALSE(Must(other->TogglePatch("wheels", true, false)));
+
+  const auto asked = Must(app.TogglePatch("base", false, false));
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->ConfirmLabel, "Disable anyway");
+  EXPECT_TRUE(fixture.Row("base").Enabled);
+  EXPECT_TRUE(fixture.Row("wheels").Enabled) << "the list shows what the other launcher did";
+  EXPECT_FALSE(Must(app.TogglePatch("base", false, true)));
+  EXPECT_FALSE(fixture.Row("base").Enabled);
 }
 
 }  // namespace

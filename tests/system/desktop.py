@@ -72,6 +72,11 @@ class Window:
         self._x, self._y = int(geometry["X"]), int(geometry["Y"])
         self.pid = int(xdotool("getwindowpid", id))
 
+    def move(self, x, y):
+        """Puts its corner there on the screen, as a player drags a window aside."""
+        xdotool("windowmove", "--sync", self._id, x, y)
+        self.__init__(self._id)
+
     def is_gone(self):
         return not xdotool("getwindowname", self._id)
 

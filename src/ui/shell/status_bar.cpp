@@ -22,8 +22,8 @@ constexpr int StatusGap = 16;
 constexpr int StatusSize = 12;
 constexpr int MessageSize = 13;
 constexpr int MessageIndent = 14;  // leaves room for the dot
-constexpr int ErrorButtonWidth = 34;
-constexpr int ErrorButtonMargin = 5;
+constexpr int DetailsButtonWidth = 34;
+constexpr int DetailsButtonMargin = 5;
 constexpr engine::Size ProgressSize{210, 8};
 
 std::string catalogSummary(const core::Context& context) {
@@ -57,6 +57,10 @@ ColoredText messageLine(const core::Context& context) {
   }
 }
 
+std::string_view detailsTitle(const app::Snapshot& frame) {
+  return frame.MessageKind == MessageKind::Error ? "Error details" : "Details";
+}
+
 }  // namespace
 
 std::string HumanAge(const core::Context& context, std::chrono::seconds age) {
@@ -81,10 +85,13 @@ StatusBar::Layout StatusBar::layOut() const {
   layout.StatusText = context_.Theme.Truncate(status.Text, room.Width() / 3, StatusSize);
   layout.Status.Left = room.Right - context_.Theme.Measure(layout.StatusText, StatusSize).Width;
   layout.Message.Right = layout.Status.Left - StatusGap;
-  if (frame.MessageKind == MessageKind::Error && !frame.Message.empty()) {
-    layout.ErrorButton = layout.Message.Inset(0, ErrorButtonMargin);
-    layout.ErrorButton.Left = layout.ErrorButton.Right - ErrorButtonWidth;
-    layout.Message.Right = layout.ErrorButton.Left - Gap;
+  // An error, or a message that the line cuts short, can be read whole in an alert.
+  const int lineWidth = layout.Message.Width() - MessageIndent;
+  const bool cut = context_.Theme.Measure(messageLine(context_).Text, MessageSize).Width > lineWidth;
+  if ((frame.MessageKind == MessageKind::Error || cut) && !frame.Message.empty()) {
+    layout.DetailsButton = layout.Message.Inset(0, DetailsButtonMargin);
+    layout.DetailsButton.Left = layout.DetailsButton.Right - DetailsButtonWidth;
+    layout.Message.Right = layout.DetailsButton.Left - Gap;
   }
   return layout;
 }
@@ -92,9 +99,9 @@ StatusBar::Layout StatusBar::layOut() const {
 void StatusBar::Update(const Input& input) {
   const app::Snapshot& frame = context_.Snapshot;
   layout_ = layOut();
-  errorButtonHovered_ = input.InRect(layout_.ErrorButton);
-  if (errorButtonHovered_ || (!layout_.ErrorButton.Empty() && input.InRect(layout_.Message))) {
-    offerDetails(input, "Error details", frame.Message);
+  detailsButtonHovered_ = input.InRect(layout_.DetailsButton);
+  if (detailsButtonHovered_ || (!layout_.DetailsButton.Empty() && input.InRect(layout_.Message))) {
+    offerDetails(input, detailsTitle(frame), frame.Message);
   }
   if (frame.CheckState == UpdateCheckState::Failed && !frame.CheckMessage.empty() && input.InRect(layout_.Status)) {
     offerDetails(input, "Patch catalog check failed", frame.CheckMessage);
@@ -116,7 +123,7 @@ void StatusBar::Draw(engine::Canvas canvas) const {
   Divider(canvas, footer.TopLeft(), footer.Width(), ColorTrack);
   if (context_.Snapshot.Task.Active) return drawTask(canvas);
   drawMessage(canvas);
-  drawErrorButton(canvas);
+  drawDetailsButton(canvas);
   drawCentered(canvas, layout_.StatusText, layout_.Status.Left, StatusSize, layout_.StatusColor);
 }
 
@@ -143,12 +150,15 @@ void StatusBar::drawMessage(engine::Canvas canvas) const {
   drawCentered(canvas, fitting, rect.Left + MessageIndent, MessageSize, message.Color);
 }
 
-void StatusBar::drawErrorButton(engine::Canvas canvas) const {
-  const Rect rect = layout_.ErrorButton;
+void StatusBar::drawDetailsButton(engine::Canvas canvas) const {
+  const Rect rect = layout_.DetailsButton;
   if (rect.Empty()) return;
-  Panel(canvas, rect, ColorDangerDim, ColorDanger);
+  const bool error = context_.Snapshot.MessageKind == MessageKind::Error;
+  Panel(canvas, rect, error ? ColorDangerDim : ColorInfoDim, error ? ColorDanger : ColorInfo);
   DrawIcon(canvas, rect, IconInfo, ColorText);
-  if (errorButtonHovered_) DrawTooltip(canvas, context_.Theme, context_.T("Error details"), rect);
+  if (detailsButtonHovered_) {
+    DrawTooltip(canvas, context_.Theme, context_.T(detailsTitle(context_.Snapshot)), rect);
+  }
 }
 
 // Halfway between the bar's top and its bottom.

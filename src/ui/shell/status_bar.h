@@ -20,7 +20,7 @@ class StatusBar {
   // All empty while a task runs.
   struct Layout {
     engine::Rect Message{};
-    engine::Rect ErrorButton{};  // empty unless the message is an error
+    engine::Rect DetailsButton{};  // empty unless the message is an error, or does not fit
     engine::Rect Status{};
     std::string StatusText{};
     engine::Color StatusColor{};
@@ -31,12 +31,12 @@ class StatusBar {
 
   void drawTask(engine::Canvas canvas) const;
   void drawMessage(engine::Canvas canvas) const;
-  void drawErrorButton(engine::Canvas canvas) const;
+  void drawDetailsButton(engine::Canvas canvas) const;
   void drawCentered(engine::Canvas canvas, std::string_view text, int x, int size, engine::Color color) const;
 
   ShellContext& context_;
   Layout layout_;
-  bool errorButtonHovered_ = false;
+  bool detailsButtonHovered_ = false;
   widgets::Button cancel_;
 };
 

@@ -47,15 +47,12 @@ std::vector<std::string_view> splitAtPlaceholders(std::string_view key) {
   return pieces;
 }
 
-// Keys such as "Some failure: %s" are found by cutting the text at its first ": ", so they need no search.
-bool foundByCut(const std::vector<std::string_view>& pieces) {
-  return pieces.size() == 2 && pieces[1].empty() && pieces[0].ends_with(": ") &&
-         pieces[0].find(": ") == pieces[0].size() - 2;
-}
+// Marks a key whose whole text arrives with its values already in it, so that it is searched for.
+constexpr std::string_view SearchedMark = "* ";
 
 void addPattern(std::vector<Pattern>& patterns, std::string_view key, std::string_view translation) {
   std::vector<std::string_view> pieces = splitAtPlaceholders(key);
-  if (pieces.size() == 1 || pieces.size() > MaxValues + 1 || foundByCut(pieces)) return;
+  if (pieces.size() == 1 || pieces.size() > MaxValues + 1) return;
   size_t literal = 0;
   for (const std::string_view piece : pieces) literal += piece.size();
   patterns.push_back({std::move(pieces), literal, translation});
@@ -64,12 +61,15 @@ void addPattern(std::vector<Pattern>& patterns, std::string_view key, std::strin
 Language readLanguage(std::string_view language) {
   Language read;
   std::string_view key;
+  bool searched = false;
   for (const std::string_view line : text::Split(TranslationsFile, '\n')) {
     if (line.starts_with('#') || text::IsBlank(line)) continue;
     if (!line.starts_with(' ')) {
       key = text::TrimEnd(line);
+      searched = key.starts_with(SearchedMark);
+      if (searched) key.remove_prefix(SearchedMark.size());
     } else if (const auto entry = text::Cut(text::Trim(line), ": "); entry && entry->first == language) {
-      if (read.Table.emplace(key, entry->second).second) addPattern(read.Patterns, key, entry->second);
+      if (read.Table.emplace(key, entry->second).second && searched) addPattern(read.Patterns, key, entry->second);
     }
   }
   // Of two keys as specific as each other, the same one wins on every run.
@@ -103,12 +103,7 @@ std::optional<Values> match(const Pattern& pattern, std::string_view text) {
   return values;
 }
 
-}  // namespace
-
-const TranslationTable& Translations(std::string_view language) { return languageOf(language).Table; }
-
-std::string Translate(std::string_view language, std::string_view text) {
-  const Language& read = languageOf(language);
+std::string translateLine(const Language& read, std::string_view text) {
   if (const auto whole = read.Table.find(text); whole != read.Table.end()) return std::string(whole->second);
   if (const auto parts = text::Cut(text, ": ")) {
     const auto format = read.Table.find(std::string(parts->first) + ": %s");
@@ -118,6 +113,17 @@ std::string Translate(std::string_view language, std::string_view text) {
     if (const auto values = match(pattern, text)) return fill(pattern.Translation, *values);
   }
   return std::string(text);
+}
+
+}  // namespace
+
+const TranslationTable& Translations(std::string_view language) { return languageOf(language).Table; }
+
+std::string Translate(std::string_view language, std::string_view text) {
+  const Language& read = languageOf(language);
+  std::vector<std::string> lines;
+  for (const std::string_view line : text::Split(text, '\n')) lines.push_back(translateLine(read, line));
+  return text::Join(lines, "\n");
 }
 
 }  // namespace velqor::ui

@@ -13,9 +13,12 @@ using TranslationTable = std::unordered_map<std::string_view, std::string_view>;
 // that the file does not have. For the frame thread only.
 const TranslationTable& Translations(std::string_view language);
 
-// A text is found whole, or as "Some failure: details" under "Some failure: %s", or else under a key with "%s" in other
-// places, whose literal text it has around its values: "Launcher 2.1 skipped" under "Launcher %s skipped". Of several
-// such keys, the one with the most literal characters wins. A text that no key fits stays as it is.
+// A text is found whole, or as "Some failure: details" under "Some failure: %s". A whole text that arrives with its
+// names already in it is also found under a key that the file marks as searched, whose literal text it has around its
+// values: "The launcher stopped while writing a.ini; it is as it was." under "The launcher stopped while writing %s; it
+// is as it was.". Of several such keys, the one with the most literal characters wins. Other keys with "%s", which the
+// interface fills itself, are found only as they stand: "Launch %s" never takes "Launch Control enabled.". A text of
+// several lines is translated line by line, and a line that no key fits stays as it is.
 std::string Translate(std::string_view language, std::string_view text);
 
 }  // namespace velqor::ui

@@ -35,8 +35,7 @@ void AppFixture::Configure(const std::function<void(config::Config&)>& edit) con
 
 app::App& AppFixture::Open() {
   app_.reset();
-  app_ = Must(app::App::Open(paths_.LauncherDir));
-  WaitFor([](const app::Snapshot& now) { return now.Message != app::ScanningMessage; });
+  app_ = OpenAnother();
   return *app_;
 }
 
@@ -53,12 +52,12 @@ app::App& AppFixture::OpenOnline() {
   return *app_;
 }
 
-app::Snapshot AppFixture::WaitFor(const std::function<bool(const app::Snapshot&)>& ready,
-                                  std::source_location where) const {
+app::Snapshot WaitFor(const app::App& app, const std::function<bool(const app::Snapshot&)>& ready,
+                      std::source_location where) {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
-  for (app::Snapshot now = app_->Snapshot();; now = app_->Snapshot()) {
+  for (app::Snapshot now = app.Snapshot();; now = app.Snapshot()) {
     if (ready(now)) return now;
-    while (app_->Revision() == now.Revision) {
+    while (app.Revision() == now.Revision) {
       if (std::chrono::steady_clock::now() > deadline) {
         throw std::runtime_error(fmt::format("{}:{}: waited in vain; task \"{}\", message \"{}\"", where.file_name(),
                                              where.line(), now.Task.Label, now.Message));
@@ -68,9 +67,15 @@ app::Snapshot AppFixture::WaitFor(const std::function<bool(const app::Snapshot&)
   }
 }
 
-app::Snapshot AppFixture::Finish(const Status& started, std::source_location where) const {
+app::Snapshot Finish(const app::App& app, const Status& started, std::source_location where) {
   Must(started, where);
-  return WaitFor([](const app::Snapshot& now) { return !now.Task.Active; }, where);
+  return WaitFor(app, [](const app::Snapshot& now) { return !now.Task.Active; }, where);
+}
+
+std::unique_ptr<app::App> AppFixture::OpenAnother() const {
+  auto another = Must(app::App::Open(paths_.LauncherDir));
+  support::WaitFor(*another, [](const app::Snapshot& now) { return now.Message != app::ScanningMessage; });
+  return another;
 }
 
 app::Snapshot AppFixture::Rescan() const {

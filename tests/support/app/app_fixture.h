@@ -13,6 +13,12 @@
 
 namespace velqor::support {
 
+// The same for any App, such as another window on the same folders.
+app::Snapshot WaitFor(const app::App& app, const std::function<bool(const app::Snapshot&)>& ready,
+                      std::source_location where = std::source_location::current());
+app::Snapshot Finish(const app::App& app, const Status& started,
+                     std::source_location where = std::source_location::current());
+
 // A launcher's folder with a game beside it, this test's own catalog service, and the App that runs on them. Fill the
 // game and the service, then open. Windows only; failures throw.
 class AppFixture {
@@ -37,12 +43,19 @@ class AppFixture {
 
   app::App& App() const { return *app_; }
 
+  // Another window on the same folders, which has waited for its first scan. It outlives neither the fixture nor App.
+  std::unique_ptr<app::App> OpenAnother() const;
+
   // The first snapshot that satisfies `ready`, which is asked again whenever the revision changes.
   app::Snapshot WaitFor(const std::function<bool(const app::Snapshot&)>& ready,
-                        std::source_location where = std::source_location::current()) const;
+                        std::source_location where = std::source_location::current()) const {
+    return support::WaitFor(*app_, ready, where);
+  }
 
   // Waits for the end of the task that an operation has started: Finish(App().InstallPatch("id")).Message.
-  app::Snapshot Finish(const Status& started, std::source_location where = std::source_location::current()) const;
+  app::Snapshot Finish(const Status& started, std::source_location where = std::source_location::current()) const {
+    return support::Finish(*app_, started, where);
+  }
 
   app::Snapshot CheckUpdates() const { return Finish(app_->CheckUpdates()); }
   app::Snapshot Rescan() const;

@@ -1,4 +1,5 @@
 #include "shell_test.h"
+#include "ui/shell/translations.h"
 
 namespace velqor::ui {
 namespace {
@@ -70,6 +71,29 @@ TEST_F(Chrome, ShowsAnErrorOnOneLineAndInFullOnAClick) {
   ui.Tick();
   ui.Click("first line second line");
   EXPECT_TRUE(ui.Shows("Error details") && ui.Shows("first line"));
+}
+
+// A message that the line cuts short can be read whole, as an error can: a recovery told before the outcome of a
+// change, in every language, at the size at which the window opens.
+TEST_F(Chrome, ShowsAMessageThatDoesNotFitInFullOnAClick) {
+  const std::string recovered =
+      "The launcher stopped while rolling back Launch Control; its files were put back as they were.";
+  for (const std::string language : {"en", "ru", "de", "ja"}) {
+    ui_.reset();
+    fixture_.Configure([&](config::Config& config) { config.Language = language; });
+    UIDriver& ui = open();
+    fixture_.App().Notify(recovered + "\nfog disabled.", app::MessageKind::Info);
+    ui.Tick();
+    const std::string outcome = Translate(language, "fog disabled.");
+    const std::string whole = Translate(language, recovered) + " " + outcome;
+    if (ui.Shows(whole)) continue;
+
+    ui.Click({layout().Footer.Left + 100, layout().Footer.Center().Y});
+    ASSERT_TRUE(ui.HasDialog()) << language;
+    const std::string ending = Translate(language, recovered).substr(Translate(language, recovered).size() - 12);
+    EXPECT_TRUE(ui.ShowsPart(ending) && ui.Shows(outcome)) << language;
+    EXPECT_TRUE(ui.Shows(Translate(language, "Details"))) << language;
+  }
 }
 
 TEST_F(Chrome, FollowsAnUpdateCheck) {

@@ -54,7 +54,6 @@ TEST(Translate, FindsWholeTextsAndTextsWithValues) {
       {"de", "INI SETTINGS", "INI SETTINGS"},
       {"de", "Patch catalog check failed: get %s: 100%", "Patchkatalog-Prüfung fehlgeschlagen: get %s: 100%"},
       {"de", "first: Patch catalog check failed: x", "first: Patch catalog check failed: x"},
-      {"de", "Launcher 2.1 skipped", "Launcher 2.1 übersprungen"},
       {"ru", "The launcher stopped while installing Ночь %s; its previous files were put back.",
        "Работа лаунчера прервалась во время установки Ночь %s; прежние файлы восстановлены."},
       {"de",
@@ -73,6 +72,42 @@ TEST(Translate, FindsWholeTextsAndTextsWithValues) {
       {"de", "Launcher skipped", "Launcher skipped"},
   };
   for (const auto& [language, text, expected] : cases) EXPECT_EQ(Translate(language, text), expected);
+}
+
+// The interface fills the keys that it asks for itself, and only the App's whole texts are searched for, so a patch
+// whose name begins like a short key is never taken for it.
+TEST(Translate, FindsAKeyOnlyForTheTextsThatItWasMadeFor) {
+  const std::string_view unchanged[] = {"Launch Control", "Support Vehicles", "available Cars", "Default (HUD)",
+                                        "Launch Control started."};
+  for (const std::string_view language : {"ru", "de", "ja"}) {
+    for (const std::string_view text : unchanged) EXPECT_EQ(Translate(language, text), text) << language;
+  }
+
+  const struct {
+    std::string_view Language, Text, Expected;
+  } found[] = {
+      {"de", "Launch Control enabled.", "Launch Control aktiviert."},
+      {"ru", "Launch Control disabled.", "Патч Launch Control отключён."},
+      {"ja", "Support Vehicles enabled.", "Support Vehiclesを有効にしました。"},
+      {"de", "available Cars disabled.", "available Cars deaktiviert."},
+      {"ru", "Default (HUD) enabled.", "Патч Default (HUD) включён."},
+      {"de", "The launcher stopped while installing Launch Control; its previous files were put back.",
+       "Der Launcher wurde beim Installieren von Launch Control beendet; die vorherigen Dateien wurden "
+       "wiederhergestellt."},
+      {"ru", "The launcher stopped while rolling back Launch Control; its files were put back as they were.",
+       "Работа лаунчера прервалась во время отката Launch Control; файлы восстановлены в прежнем виде."},
+      {"ja", "The launcher stopped while writing Support Vehicles.ini; it is as it was.",
+       "Support Vehicles.iniの書き込み中にランチャーが停止しました。ファイルは元のままです。"},
+      {"de", "The launcher stopped while writing available.ini; it is as it was.\nDefault (HUD) disabled.",
+       "Der Launcher wurde beim Schreiben von available.ini beendet; die Datei ist unverändert.\nDefault (HUD) "
+       "deaktiviert."},
+  };
+  for (const auto& [language, text, expected] : found) EXPECT_EQ(Translate(language, text), expected);
+
+  EXPECT_EQ(core::Fill(Translate("de", "Launch %s"), {"Control"}), "Control starten");
+  EXPECT_EQ(core::Fill(Translate("ru", "Support %s"), {"Vehicles"}), "Поддержать Vehicles");
+  EXPECT_EQ(core::Fill(Translate("ja", "Default (%s)"), {"C:\\log"}), "既定（C:\\log）");
+  EXPECT_EQ(core::Fill(Translate("de", "Launcher %s skipped"), {"2.1"}), "Launcher 2.1 übersprungen");
 }
 
 TEST(Fill, NeverTakesAValueForAFormat) {
