@@ -5,6 +5,7 @@
 #include "app/detection.h"
 #include "app/game_process.h"
 #include "app/scans.h"
+#include "app/tasks.h"
 #include "app/update_check.h"
 #include "core/version/version.h"
 #include "platform/files/files.h"
@@ -43,13 +44,11 @@ void recoverChanges(Runtime& runtime, State& state) {
     state.MessageWaits = true;  // it tells why nothing can be changed
     return;
   }
-  for (const updater::Recovery& recovery : *recoveries) {
-    if (!recovery.Failures.empty()) state.UnsettledGameDirs.push_back(recovery.Operation.GameDir);
-    std::string message = recovery.Message();
-    if (message.empty()) continue;
-    greet(state, recovery.Settled() ? MessageKind::Info : MessageKind::Error, std::move(message));
-    state.MessageWaits = true;  // no scan should hide what became of the player's files
-  }
+  // Each on a line of its own, as a change tells them.
+  const Recovered told = TellRecoveries(state, *recoveries);
+  if (told.Lines.empty()) return;
+  greet(state, told.Failed ? MessageKind::Error : MessageKind::Info, told.Lines);
+  state.MessageWaits = true;  // no scan should hide what became of the player's files
 }
 
 void startUp(Runtime& runtime, State& state) {

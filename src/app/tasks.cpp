@@ -65,10 +65,9 @@ void Recovered::Say(State& state, MessageKind kind, const std::string& outcome) 
 Recovered TellRecoveries(State& state, const std::vector<updater::Recovery>& recoveries) {
   Recovered told;
   for (const updater::Recovery& recovery : recoveries) {
-    if (!recovery.Settled()) {
-      state.UnsettledGameDirs.push_back(recovery.Operation.GameDir);
-      told.Failed = true;
-    }
+    // One that waits for another program is tried again by each change, and holds up none of them for good.
+    if (!recovery.Failures.empty()) state.UnsettledGameDirs.push_back(recovery.Operation.GameDir);
+    told.Failed |= !recovery.Settled();
     const std::string message = recovery.Message();
     if (!message.empty()) told.Lines += (told.Lines.empty() ? "" : "\n") + message;
   }

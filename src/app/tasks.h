@@ -33,7 +33,7 @@ struct Recovered {
   void Say(State& state, MessageKind kind, const std::string& outcome) const;
 };
 
-// Also marks the game folders that a recovery could not settle, as the start does.
+// Also marks the game folders in which a recovery could not put every file back, as the start does.
 Recovered TellRecoveries(State& state, const std::vector<updater::Recovery>& recoveries);
 
 // A change that was refused before it began leaves a line in the log that says why.

@@ -117,12 +117,13 @@ TEST(Scans, AFolderThatCannotBeListedIsReportedAndKeepsTheRows) {
 }
 
 // What a launcher that died wrote down before a change.
-void leaveJournal(const AppFixture& fixture, const std::string& madeFile) {
+void leaveJournal(const AppFixture& fixture, const std::string& madeFile, std::string_view subject = "fog",
+                  std::string_view tag = "0123456789abcdef", int number = 20261229) {
   const std::string begin =
-      fmt::format(R"({{"kind":"begin","operation":"install","subject":"fog","game_dir":{},"tag":"0123456789abcdef"}})",
-                  json::Marshal(fixture.Game().Path()));
+      fmt::format(R"({{"kind":"begin","operation":"install","subject":"{}","game_dir":{},"tag":"{}"}})", subject,
+                  json::Marshal(fixture.Game().Path()), tag);
   const std::string remove = fmt::format(R"({{"kind":"remove","path":{}}})", json::Marshal(madeFile));
-  WriteFile(path::Join(fixture.Paths().JournalDir, "20261229-101500-0123456789abcdef.journal"),
+  WriteFile(path::Join(fixture.Paths().JournalDir, fmt::format("{}-101500-{}.journal", number, tag)),
             begin + "\n" + remove + "\n");
   WriteFile(madeFile, "new");
 }
@@ -140,6 +141,17 @@ TEST(Startup, PutsBackWhatALauncherThatDiedHadChanged) {
   EXPECT_FALSE(fsutil::Exists(work));
   EXPECT_THAT(ReadTree(fixture.Paths().JournalDir), IsEmpty());
   EXPECT_THAT(fixture.Log(), HasSubstr("recovery: removed " + made));
+}
+
+// The newest first, as they were taken back, and none hides another.
+TEST(Startup, TellsEveryChangeThatItPutBack) {
+  AppFixture fixture;
+  leaveJournal(fixture, path::Join(fixture.Game().PatchDir(), "rain.qvp"), "rain", "1111111111111111", 1);
+  leaveJournal(fixture, path::Join(fixture.Game().PatchDir(), "fog.qvp"), "fog", "2222222222222222", 2);
+
+  EXPECT_EQ(fixture.Open().Snapshot().Message,
+            "The launcher stopped while installing fog; its previous files were put back.\n"
+            "The launcher stopped while installing rain; its previous files were put back.");
 }
 
 TEST(Startup, RefusesChangesWhereSomethingCouldNotBePutBack) {

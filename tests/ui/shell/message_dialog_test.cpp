@@ -30,7 +30,7 @@ TEST_F(MessageDialog, AnAlertCopiesItsTextOrSaysWhyNot) {
   ui.Tick();
   ui.Click("Copy");
   EXPECT_EQ(clipboardText(), "нет файла\na.qvp\nb.qvp");
-  EXPECT_TRUE(ui.Shows("Oops") && ui.Shows("Error copied to clipboard."));
+  EXPECT_TRUE(ui.Shows("Oops") && ui.Shows("Copied to clipboard."));
 
   const ImportHook busy("OpenClipboard", refuseClipboard);
   ui.Click("Copy");
