@@ -81,13 +81,13 @@ StatusBar::Layout StatusBar::layOut() const {
   const Rect room{footer.Left + LeftMargin, footer.Top, footer.Right - RightMargin, footer.Bottom};
   const ColoredText status = catalogStatus(context_);
 
-  Layout layout{.Message = room, .Status = room, .StatusColor = status.Color};
+  Layout layout{.Message = room, .MessageLine = messageLine(context_), .Status = room, .StatusColor = status.Color};
   layout.StatusText = context_.Theme.Truncate(status.Text, room.Width() / 3, StatusSize);
   layout.Status.Left = room.Right - context_.Theme.Measure(layout.StatusText, StatusSize).Width;
   layout.Message.Right = layout.Status.Left - StatusGap;
   // An error, or a message that the line cuts short, can be read whole in an alert.
   const int lineWidth = layout.Message.Width() - MessageIndent;
-  const bool cut = context_.Theme.Measure(messageLine(context_).Text, MessageSize).Width > lineWidth;
+  const bool cut = context_.Theme.Measure(layout.MessageLine.Text, MessageSize).Width > lineWidth;
   if ((frame.MessageKind == MessageKind::Error || cut) && !frame.Message.empty()) {
     layout.DetailsButton = layout.Message.Inset(0, DetailsButtonMargin);
     layout.DetailsButton.Left = layout.DetailsButton.Right - DetailsButtonWidth;
@@ -144,7 +144,7 @@ void StatusBar::drawTask(engine::Canvas canvas) const {
 
 void StatusBar::drawMessage(engine::Canvas canvas) const {
   const Rect rect = layout_.Message;
-  const ColoredText message = messageLine(context_);
+  const ColoredText& message = layout_.MessageLine;
   Dot(canvas, engine::Point{rect.Left + 3, rect.Center().Y}, message.Color);
   const std::string fitting = context_.Theme.Truncate(message.Text, rect.Width() - MessageIndent, MessageSize);
   drawCentered(canvas, fitting, rect.Left + MessageIndent, MessageSize, message.Color);

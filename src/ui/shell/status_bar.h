@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "ui/core/painter.h"
 #include "ui/shell/shell_context.h"
 #include "ui/widgets/button.h"
 
@@ -20,7 +21,8 @@ class StatusBar {
   // All empty while a task runs.
   struct Layout {
     engine::Rect Message{};
-    engine::Rect DetailsButton{};  // empty unless the message is an error, or does not fit
+    core::ColoredText MessageLine{};  // translated, on one line
+    engine::Rect DetailsButton{};     // empty unless the message is an error, or does not fit
     engine::Rect Status{};
     std::string StatusText{};
     engine::Color StatusColor{};

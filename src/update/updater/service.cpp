@@ -54,8 +54,6 @@ Result<std::vector<Recovery>> Service::TakeBackChanges() const {
   return RecoverJournals(paths_, *log_, *claim);
 }
 
-std::vector<Recovery> Service::Recover() const { return TakeBackChanges().value_or(std::vector<Recovery>{}); }
-
 Result<ClaimedChanges> Service::ClaimChanges(std::string_view gameDir) const {
   return updater::ClaimChanges(paths_, *log_, gameDir);
 }

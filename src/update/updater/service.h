@@ -61,9 +61,6 @@ class Service {
   // taken for another cause, this fails with a sentence for the player; each change then fails too.
   Result<std::vector<Recovery>> TakeBackChanges() const;
 
-  // The same, for a caller that only needs the log to say why nothing was done.
-  std::vector<Recovery> Recover() const;
-
   // The claim to change a game folder, for a change that the service does not make itself, such as renaming a module.
   // Fails as ErrChangesClaimed while another launcher on the same data folder changes one, or any launcher that folder,
   // and when what a launcher that died left in that folder cannot be taken back.

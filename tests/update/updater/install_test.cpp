@@ -243,7 +243,7 @@ TEST_F(Install, StandsWhenItsBackupCannotBeCommitted) {
   EXPECT_EQ(onlyBackup().Status, "pending");
   EXPECT_THAT(service_.BackupIDs(), IsEmpty());
 
-  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Undone, false)));
+  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Undone, false)));
   EXPECT_EQ(onlyBackup().Status, "committed");
   Must(rollBack("fog"));
   EXPECT_EQ(game(), before);
@@ -267,7 +267,7 @@ TEST_F(Install, AnUndoThatPutEveryFileBackIsNoFailureWhenItsBackupCannotBeMarked
   EXPECT_EQ(game(), before);
   EXPECT_EQ(onlyBackup().Status, "pending");
 
-  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
   EXPECT_EQ(onlyBackup().Status, "rolled_back");
   EXPECT_EQ(game(), before);
   EXPECT_THAT(leftovers(), IsEmpty());

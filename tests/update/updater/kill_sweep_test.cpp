@@ -232,7 +232,7 @@ TEST_F(KillSweepChild, EndsTheRecovery) {
   std::vector<Recovery> recoveries;
   {
     const FileFaults kill(endAt(std::stoi(at)));
-    recoveries = service_.Recover();
+    recoveries = recover();
   }
   expectSettled(recoveries);
 }
@@ -317,6 +317,21 @@ class KillSweep : public Operations, public testing::WithParamInterface<std::tup
     }
   }
 
+  // Ends the operation at every stride-th of its file operations that falls to this lane, and hands what each kill left
+  // to `recover`, which says whether the operation was undone. Gives the number of kills.
+  int eachKill(int stride, const Lanes& lanes, const std::function<bool(const Snapshot&)>& recover) {
+    int kills = 0;
+    const int step = stride * lanesOf(lanes, operation_);
+    for (int n = 1 + stride * lane_; !HasFailure(); n += step) {
+      restore(before_);
+      if (!killChild(TheOperation, n)) break;
+      SCOPED_TRACE(fmt::format("killed at file operation {}", n));
+      expectBackupsToHold(recover(snapshot()));
+      ++kills;
+    }
+    return kills;
+  }
+
   const Operation operation_ = std::get<0>(GetParam());
   const int lane_ = std::get<1>(GetParam());
   Snapshot before_;
@@ -329,7 +344,7 @@ TEST_P(KillSweep, FindsTheFolderAsBeforeOrAfter) {
     restore(before_);
     const bool killed = killChild(TheOperation, n);
     SCOPED_TRACE(fmt::format("killed at file operation {}", n));
-    expectBackupsToHold(expectRecovered(service_.Recover()) == stateOf(before_));
+    expectBackupsToHold(expectRecovered(recover()) == stateOf(before_));
     if (!killed) break;
     ++kills;
   }
@@ -343,12 +358,12 @@ class DoubleKillSweep : public KillSweep {
   // undid the operation.
   bool killEachRecovery(const Snapshot& left) {
     restore(left);
-    const State recovered = expectRecovered(service_.Recover());
+    const State recovered = expectRecovered(recover());
     for (int m = 1; !HasFailure(); ++m) {
       restore(left);
       const bool killed = killChild(TheRecovery, m);
       SCOPED_TRACE(fmt::format("recovery killed at file operation {}", m));
-      EXPECT_TRUE(expectRecovered(service_.Recover()) == recovered);
+      EXPECT_TRUE(expectRecovered(recover()) == recovered);
       if (!killed) break;
     }
     return recovered == stateOf(before_);
@@ -356,16 +371,7 @@ class DoubleKillSweep : public KillSweep {
 };
 
 TEST_P(DoubleKillSweep, FindsTheFolderAsBeforeOrAfterWhenTheRecoveryDiesToo) {
-  int kills = 0;
-  const int step = DoubleStride * lanesOf(DoubleLanes, operation_);
-  for (int n = 1 + DoubleStride * lane_; !HasFailure(); n += step) {
-    restore(before_);
-    if (!killChild(TheOperation, n)) break;
-    SCOPED_TRACE(fmt::format("killed at file operation {}", n));
-    expectBackupsToHold(killEachRecovery(snapshot()));
-    ++kills;
-  }
-  EXPECT_GT(kills, 0);
+  EXPECT_GT(eachKill(DoubleStride, DoubleLanes, [this](const Snapshot& left) { return killEachRecovery(left); }), 0);
 }
 
 class HeldFileSweep : public KillSweep {
@@ -375,17 +381,17 @@ class HeldFileSweep : public KillSweep {
   // whether that undid the operation.
   bool holdEachStep(const Snapshot& left) {
     restore(left);
-    const State recovered = expectRecovered(service_.Recover());
+    const State recovered = expectRecovered(recover());
     for (int k = 1; !HasFailure(); ++k) {
       restore(left);
       int operations = 0;
       {
         const FileFaults held([k](const FileOperation& next) { return next.Number == k; }, Refusal::SharingViolation);
-        service_.Recover();
+        Ignore(service_.TakeBackChanges());  // a held claim is refused, and that is all
         operations = held.Count();
       }
       SCOPED_TRACE(fmt::format("recovery held at file operation {}", k));
-      EXPECT_TRUE(expectRecovered(service_.Recover()) == recovered);
+      EXPECT_TRUE(expectRecovered(recover()) == recovered);
       if (operations < k) break;
     }
     return recovered == stateOf(before_);
@@ -393,16 +399,7 @@ class HeldFileSweep : public KillSweep {
 };
 
 TEST_P(HeldFileSweep, FindsTheFolderAsAfterOneRecoveryWhenTheFirstFindsAFileHeld) {
-  int kills = 0;
-  const int step = HeldStride * lanesOf(HeldLanes, operation_);
-  for (int n = 1 + HeldStride * lane_; !HasFailure(); n += step) {
-    restore(before_);
-    if (!killChild(TheOperation, n)) break;
-    SCOPED_TRACE(fmt::format("killed at file operation {}", n));
-    expectBackupsToHold(holdEachStep(snapshot()));
-    ++kills;
-  }
-  EXPECT_GT(kills, 0);
+  EXPECT_GT(eachKill(HeldStride, HeldLanes, [this](const Snapshot& left) { return holdEachStep(left); }), 0);
 }
 
 std::string sweepName(const testing::TestParamInfo<std::tuple<Operation, int>>& info) {

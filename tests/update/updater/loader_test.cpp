@@ -66,7 +66,7 @@ TEST_F(LoaderInstall, KeepsTheSavedFilesWhenItsUndoFails) {
   EXPECT_THAT(logText(), HasSubstr(kept));
 
   // The journal stays, and the next start puts back what could not be.
-  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
   EXPECT_EQ(game(), (Tree{{"version.dll", "old"}, {"velqor.version", "1.0"}}));
   EXPECT_THAT(leftovers(), IsEmpty());
   EXPECT_EQ(ReadTree(kept), (Tree{{"previous-version.dll", "old"}, {"velqor.version", "1.0"}}));

@@ -102,7 +102,7 @@ TEST_F(Recovering, TheJournalsLastWordStands) {
     }
     EXPECT_THAT(journals(), Not(IsEmpty()));
 
-    const std::vector<Recovery> recoveries = service_.Recover();
+    const std::vector<Recovery> recoveries = recover();
     ASSERT_THAT(recoveries, SizeIs(1));
     EXPECT_TRUE(recoveries[0].Undone);
     EXPECT_THAT(recoveries[0].Failures, IsEmpty());
@@ -120,7 +120,7 @@ TEST_F(Recovering, AFileThatCannotBeReadIsNotTakenForAnotherOne) {
   leaveJournal(1, Tag, gameDir_, {{UndoAction::Kind::Remove, ini, "", fsutil::HashBytes("made by the install")}});
   {
     const files::File editor = Must(files::File::OpenLocked(ini));
-    const std::vector<Recovery> recoveries = service_.Recover();
+    const std::vector<Recovery> recoveries = recover();
     ASSERT_THAT(recoveries, SizeIs(1));
     EXPECT_THAT(recoveries[0].Failures, ElementsAre(Property(&Error::Text, HasSubstr(ini))));
     EXPECT_THAT(recoveries[0].Message(),
@@ -128,7 +128,7 @@ TEST_F(Recovering, AFileThatCannotBeReadIsNotTakenForAnotherOne) {
     EXPECT_THAT(service_.ClaimChanges(gameDir_), FailsWith(recoveries[0].Message()));
   }
   EXPECT_THAT(journals(), SizeIs(1));
-  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
   EXPECT_THAT(game(), IsEmpty());
   EXPECT_THAT(journals(), IsEmpty());
 }
@@ -141,7 +141,7 @@ TEST_F(Recovering, AJournalWaitsForItsGameFolderAndHoldsUpNoOther) {
   writeGame({{"made.dat", "new"}});
   leaveJournal(2, Tag, gameDir_, {{UndoAction::Kind::Remove, inGame("made.dat")}});
 
-  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Operation, Field(&JournalHeader::GameDir, gameDir_))));
+  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Operation, Field(&JournalHeader::GameDir, gameDir_))));
   EXPECT_THAT(game(), IsEmpty());
   EXPECT_FALSE(fsutil::Exists(root_ / "elsewhere"));
   EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
@@ -149,7 +149,7 @@ TEST_F(Recovering, AJournalWaitsForItsGameFolderAndHoldsUpNoOther) {
       << "once in a run, however often the claim is taken";
 
   Must(files::MkdirAll(gone));
-  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
   EXPECT_EQ(ReadTree(gone), (Tree{{"sky.dat", "grey"}}));
   EXPECT_THAT(journals(), IsEmpty());
 }
@@ -161,7 +161,7 @@ TEST_F(Recovering, TakesBackTheNewestJournalFirst) {
   leaveJournal(1, "ffffffffffffffff", gameDir_, {{UndoAction::Kind::Remove, file, "", fsutil::HashBytes("first")}});
   const std::string_view newer = "0000000000000000";
   leaveJournal(2, newer, gameDir_, {{UndoAction::Kind::Restore, file, leaveCopy(newer, "a.dat", "first")}});
-  EXPECT_THAT(service_.Recover(), SizeIs(2));
+  EXPECT_THAT(recover(), SizeIs(2));
   EXPECT_THAT(game(), IsEmpty());
 }
 
@@ -173,14 +173,14 @@ TEST_F(Recovering, WorkThatCannotBeClearedYetHoldsNothingUp) {
   WriteFile(staged, "staged");
   {
     const files::File scanner = Must(files::File::OpenAppend(staged));
-    const std::vector<Recovery> recoveries = service_.Recover();
+    const std::vector<Recovery> recoveries = recover();
     ASSERT_THAT(recoveries, SizeIs(1));
     EXPECT_TRUE(recoveries[0].Settled());
     EXPECT_THAT(recoveries[0].Uncleared, Not(IsEmpty()));
     EXPECT_EQ(recoveries[0].Message(), "");
     EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
   }
-  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Uncleared, IsEmpty())));
+  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Uncleared, IsEmpty())));
   EXPECT_THAT(leftovers(), IsEmpty());
   EXPECT_THAT(journals(), IsEmpty());
 }
@@ -233,7 +233,7 @@ class LateUndoing : public Recovering {
       return;
     }
     const files::File game = Must(files::File::OpenLocked(path::Join(other_, "fog.dat")));
-    EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, Not(IsEmpty()))));
+    EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Failures, Not(IsEmpty()))));
     change();
   }
 
@@ -249,7 +249,7 @@ TEST_F(LateUndoing, LeavesARecordThatAnotherInstallHasChangedSince) {
   ASSERT_TRUE(fog);
   EXPECT_EQ(fog->Version, "2.0");
 
-  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
   EXPECT_THAT(ReadTree(other_), IsEmpty());
   EXPECT_EQ(receipt("fog"), fog);
   EXPECT_TRUE(receipt("dust"));
@@ -271,7 +271,7 @@ TEST_P(LateUndo, PutsBackOnlyItsOwnPatchsRecord) {
   const auto rainRecord = receipt("rain");
   ASSERT_TRUE(rainRecord);
 
-  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
   EXPECT_THAT(ReadTree(other_), IsEmpty());
   EXPECT_EQ(receipt("fog"), std::nullopt);
   EXPECT_EQ(receipt("rain"), rainRecord);
@@ -331,7 +331,7 @@ TEST_F(Recovering, OneLauncherAtATimeChangesTheGameFolders) {
     EXPECT_THAT(other.Rollback({}, {gameDir_, patchDir_, "fog"}), FailsAs(ErrChangesClaimed));
     EXPECT_THAT(other.InstallLoader({}, offerLoader("2.0")), FailsAs(ErrChangesClaimed));
     EXPECT_THAT(other.ClaimChanges(gameDir_), FailsWith(std::string(ErrChangesClaimed.Text())));
-    EXPECT_THAT(other.Recover(), IsEmpty());
+    EXPECT_THAT(recoverWith(other), IsEmpty());
     EXPECT_THAT(journals(), SizeIs(2)) << "the running journal and the claim";
   };
   Must(install(first));
@@ -396,8 +396,8 @@ TEST_F(Recovering, AJournalThatAReaderHoldsIsTakenBackOrHoldsUpTheGameFolder) {
     const files::File editor = openAsReader(newer, FILE_SHARE_READ);
     EXPECT_THAT(service_.ClaimChanges(gameDir_), FailsWith(refusal));
     EXPECT_THAT(install(offer("fog", "1.0", {{"a.dat", "third"}})), FailsWith(refusal));
-    EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Blocked, Optional(Property(&Error::Text, refusal))),
-                                                Field(&Recovery::Blocked, Optional(Property(&Error::Text, refusal)))))
+    EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Blocked, Optional(Property(&Error::Text, refusal))),
+                                       Field(&Recovery::Blocked, Optional(Property(&Error::Text, refusal)))))
         << "the older one waits for the newer";
     EXPECT_EQ(game(), (Tree{{"a.dat", "second"}}));
   }
@@ -410,7 +410,7 @@ TEST_F(Recovering, AJournalThatAReaderHoldsIsTakenBackOrHoldsUpTheGameFolder) {
                                      older)))
         << "it could be of any game folder";
   }
-  EXPECT_THAT(service_.Recover(), SizeIs(1)) << "the newer went back as the folder was claimed";
+  EXPECT_THAT(recover(), SizeIs(1)) << "the newer went back as the folder was claimed";
   EXPECT_THAT(game(), IsEmpty());
   EXPECT_THAT(journals(), IsEmpty());
 }
@@ -510,7 +510,7 @@ TEST_F(Recovering, OneLauncherAtATimeChangesAGameFolderWhateverItsDataFolder) {
       EXPECT_THAT(other.ClaimChanges(spelling), FailsAs(ErrChangesClaimed)) << spelling;
     }
     EXPECT_THAT(other.BeginChange({std::string(INIOperation), "fog.ini", gameDir_}), FailsAs(ErrChangesClaimed));
-    EXPECT_THAT(other.Recover(), IsEmpty());
+    EXPECT_THAT(recoverWith(other), IsEmpty());
     EXPECT_THAT(other.ClaimChanges(elsewhere), Succeeds());
     EXPECT_EQ(ReadFile(inGame("left.dat")), "by a launcher that died");
   };
@@ -519,7 +519,7 @@ TEST_F(Recovering, OneLauncherAtATimeChangesAGameFolderWhateverItsDataFolder) {
   EXPECT_THAT(text::Split(logText(), '\n'), Contains(HasSubstr("the interrupted install rain")).Times(1))
       << "said once";
 
-  EXPECT_THAT(other.Recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  EXPECT_THAT(recoverWith(other), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
   EXPECT_EQ(game(), (Tree{{"sky.dat", "blue"}}));
 }
 

@@ -62,7 +62,7 @@ TEST_F(Rollback, StandsWhenItsBackupCannotBeMarked) {
   }
   EXPECT_EQ(ReadFile(inGame("sky.dat")), "white");
 
-  EXPECT_THAT(service_.Recover(), ElementsAre(Field(&Recovery::Undone, false)));
+  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Undone, false)));
   EXPECT_EQ(Must(service_.LatestBackup("fog")).Record.PreviousVersion, "") << "1.0's backup, not 2.0's";
   Must(rollBack("fog"));
   EXPECT_EQ(game(), before);

@@ -12,6 +12,9 @@
 
 namespace velqor::updater {
 
+// What a start takes back. A claim that cannot be taken, but for another launcher's, fails the test.
+inline std::vector<Recovery> recoverWith(const Service& service) { return support::Must(service.TakeBackChanges()); }
+
 // The folder that a parent process hands to its child in VELQOR_SANDBOX_ROOT, or else a new one.
 support::TempDir sandboxRoot();
 
@@ -33,6 +36,8 @@ class Sandbox : public testing::Test {
 
   Result<InstallResult> install(const InstallRequest& request) { return service_.Install({}, request); }
   Result<RollbackResult> rollBack(const std::string& id) { return service_.Rollback({}, {gameDir_, patchDir_, id}); }
+
+  std::vector<Recovery> recover() const { return recoverWith(service_); }
 
   std::string inGame(std::string_view relPath) const;
   void writeGame(const support::Tree& files) const;
