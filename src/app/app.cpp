@@ -40,14 +40,15 @@ void adoptConfig(Runtime& runtime, State& state, config::Loaded loaded) {
 void recoverChanges(Runtime& runtime, State& state) {
   const auto recoveries = runtime.Updater.TakeBackChanges();
   if (!recoveries) {
+    NoteUnclaimed(runtime, state, recoveries.error());
     greet(state, MessageKind::Error, recoveries.error().Text());
     state.MessageWaits = true;  // it tells why nothing can be changed
     return;
   }
-  // Each on a line of its own, as a change tells them.
-  const Recovered told = TellRecoveries(state, *recoveries);
+  // Each on a line of its own, as a change tells them. What waits stays in view on its own.
+  const Recovered told = TellRecoveries(runtime, state, *recoveries);
   if (told.Lines.empty()) return;
-  greet(state, told.Failed ? MessageKind::Error : MessageKind::Info, told.Lines);
+  greet(state, MessageKind::Info, told.Lines);
   state.MessageWaits = true;  // no scan should hide what became of the player's files
 }
 

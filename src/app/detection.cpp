@@ -36,7 +36,7 @@ void DetectGame(Runtime& runtime, State& state) {
   const auto found = LocateGame(runtime.Paths, gameID, path);
   const auto running = found ? game::IsRunningInfo(*found) : false;
 
-  state.Game = found ? *found : missingGame(runtime.Paths, gameID, path, found.error());
+  state.SetGame(found ? *found : missingGame(runtime.Paths, gameID, path, found.error()));
   state.Manager = found ? NewManager(runtime, *found) : nullptr;
   state.GameRunning = running.value_or(false);
   state.GameError = running ? "" : running.error().Text();

@@ -52,6 +52,7 @@ Result<game::Info> launchableGame(const State& state) {
   if (!state.GameFound()) return Errorf("{}: configure the game path in Settings", game::ErrInstallationNotFound);
   if (state.GameRunning) return game::ErrGameRunning;
   if (state.Task.Mutating) return ErrWaitForTask;
+  TRY(state.CheckNoChangeWaits());  // the game would start on files that are half one version and half another
   return state.Game;
 }
 

@@ -85,7 +85,6 @@ Status checkINIWritable(const State& state, const CatalogINI& ini) {
     return Errorf("game installation is not configured or has changed");
   }
   if (state.GameRunning) return patches::ErrPatchesLocked;
-  TRY(state.CheckGameDirSettled());
   return patches::CheckGameStopped(ProbeFor(state.Game));
 }
 
@@ -106,18 +105,22 @@ Result<std::string> App::ReadInstalledINI(std::string_view path) const {
 
 Result<std::string> App::InstallCatalogINI(const CatalogINI& ini, bool replace) {
   const std::lock_guard operation(runtime_->Operation);
-  const auto state = runtime_->State.Write();
   const std::string logName = "write " + ini.RelPath;
-  TRY(NoteRefusal(*runtime_->Log, logName, checkINIWritable(*state, ini)));
-  const auto claimed = TRY(NoteRefusal(*runtime_->Log, logName, runtime_->Updater.ClaimChanges(ini.GameDir)));
+  TRY(NoteRefusal(*runtime_->Log, logName, checkINIWritable(*runtime_->State.Read(), ini)));
+  const auto claimed = TRY(NoteRefusal(*runtime_->Log, logName, ClaimForChange(*runtime_, ini.GameDir)));
+  const auto state = runtime_->State.Write();
   // The dialog tells what became of the file, and the message line what taking the claim put back.
-  TellRecoveries(*state, claimed.Recovered).Say(*state, MessageKind::Info, "");
+  claimed.Told.Say(*state, MessageKind::Info, "");
 
   const updater::JournalHeader change{std::string(updater::INIOperation), ini.RelPath, ini.GameDir};
   updater::Journal journal = TRY(runtime_->Updater.BeginChange(change, claimed.Claim));
-  std::string copy = TRY(ini.Install(replace, journal));
+  auto copy = ini.Install(replace, journal);
+  if (!copy) {
+    NoteFailedUndo(*runtime_, *state, change, copy.error());
+    return copy.error();
+  }
   if (text::EqualFold(ini.RelPath, LoaderININame(state->Config))) followLoaderINI(*runtime_, *state);
-  return copy;
+  return *std::move(copy);
 }
 
 }  // namespace velqor::app

@@ -32,7 +32,7 @@ Status checkGameChangeable(const State& state) {
   if (state.Task.Active) return ErrTaskRunning;
   if (!state.GameFound()) return ErrGameNotConfigured;
   if (state.GameRunning) return patches::ErrPatchesLocked;
-  return state.CheckGameDirSettled();
+  return {};
 }
 
 // Whatever comes of `change`, the rows end up showing the folder as it is, and no older scan overwrites them.
@@ -53,7 +53,7 @@ Result<InstallPlan> planInstall(const State& state, std::string_view id) {
                       .Cancelled = "Installation cancelled; previous files were restored.",
                       .Failed = "Installation failed",
                       .LogName = "install " + entry->ID,
-                      .GameDir = state.Game.Dir},
+                      .Journal = {std::string(updater::InstallOperation), entry->ID, state.Game.Dir}},
                      {.Manifest = state.Catalog.Manifest,
                       .Entry = *entry,
                       .GameDir = state.Game.Dir,
@@ -81,7 +81,7 @@ Result<RollbackPlan> planRollback(const State& state, const std::string& id) {
                        .Cancelled = "Rollback cancelled.",
                        .Failed = "Rollback failed",
                        .LogName = "rollback " + id,
-                       .GameDir = state.Game.Dir},
+                       .Journal = {std::string(updater::RollbackOperation), id, state.Game.Dir}},
                       {.GameDir = state.Game.Dir, .PatchDir = state.Game.PatchDir, .PatchID = id},
                       *row};
 }
@@ -103,7 +103,7 @@ Result<LoaderPlan> planLoaderInstall(const State& state) {
                      .Cancelled = "Loader installation cancelled.",
                      .Failed = "Loader installation failed",
                      .LogName = "install loader",
-                     .GameDir = state.Game.Dir},
+                     .Journal = {std::string(updater::LoaderInstallOperation), "", state.Game.Dir}},
                     {.Entry = *release,
                      .GameDir = state.Game.Dir,
                      .PreviousDLL = state.Game.LoaderDLL,
@@ -130,7 +130,7 @@ Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, co
   const auto installed = TRY(runtime.Updater.InstallLoader(context, plan.Order));
   const auto game = TRY(game::InspectFor(plan.Game.Game, plan.Game.Dir));
   return [&runtime, installed, game](State& state) {
-    state.Game = game;
+    state.SetGame(game);
     RebuildRows(runtime, state);  // their loader warnings were about the old loader
     state.Say(MessageKind::Success, fmt::format("Installed Velqor loader {}.", installed.Version));
   };
@@ -143,8 +143,8 @@ Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, co
 template <class Request>
 Status start(Runtime& runtime, Plan<Request> plan) {
   TRY(RequireGameStopped(runtime, plan.Game));
-  updater::ClaimedChanges claimed = TRY(runtime.Updater.ClaimChanges(plan.Game.Dir));
-  plan.Change.Recovered = TellRecoveries(*runtime.State.Write(), claimed.Recovered);
+  Claimed claimed = TRY(ClaimForChange(runtime, plan.Game.Dir));
+  plan.Change.Recovered = claimed.Told;
   const Status current = plan.Seen ? CheckRowCurrent(runtime, *plan.Seen) : Status{};
 
   const auto state = runtime.State.Write();

@@ -24,6 +24,7 @@ enum class PatchStatus {
   UpdateUnavailable,  // no catalog is loaded
   UpdateAvailable,
   UpToDate,
+  CutShort,  // a change to its files was cut short, and waits to be taken back
 };
 
 enum class PatchAction { None, Install, Update, Reinstall };

@@ -192,6 +192,13 @@ PatchView catalogRow(const RowContext& context, const manifest::Patch& entry) {
   return row;
 }
 
+// Nothing about a patch whose change waits to be taken back says that it stands whole, nor offers to change it.
+void markCutShort(PatchView& row) {
+  row.Status = PatchStatus::CutShort;
+  row.Action = PatchAction::None;
+  row.HasUpdate = false;
+}
+
 PatchView rowOf(const RowContext& context, const Pairing& pairing) {
   if (!pairing.Module) return catalogRow(context, *pairing.Entry);
   return pairing.Entry ? matchedRow(context, *pairing.Module, *pairing.Entry) : unlistedRow(context, *pairing.Module);
@@ -213,12 +220,17 @@ PatchList BuildRows(const RowContext& context, std::span<const patches::Patch> i
     row.Name = pairing.Name();
     row.PatchSuffix = context.Game.PatchSuffix;
     row.CanRollback = row.Installed && backupIDs.contains(text::Lower(row.ID));
+    if (!context.CutShort.PatchIDs.empty() && context.CutShort.PatchIDs.contains(text::Lower(row.ID))) {
+      markCutShort(row);
+    }
   }
   ResolveReferences(rows);
   return rows;
 }
 
-LoaderView BuildLoaderView(const RowContext& context) {
+namespace {
+
+LoaderView loaderView(const RowContext& context) {
   LoaderView view{.InstalledVersion = context.Game.LoaderVersion,
                   .DLL = context.Game.LoaderDLL,
                   .INIPaths = {std::string(LoaderININame(context.Config))}};
@@ -233,6 +245,18 @@ LoaderView BuildLoaderView(const RowContext& context) {
                 : *outdated ? LoaderStatus::UpdateAvailable
                             : LoaderStatus::UpToDate;
   view.Action = view.Status == LoaderStatus::UpToDate ? LoaderAction::None : LoaderAction::Update;
+  return view;
+}
+
+}  // namespace
+
+LoaderView BuildLoaderView(const RowContext& context) {
+  LoaderView view = loaderView(context);
+  if (context.CutShort.Loader) {
+    view.Status = LoaderStatus::CutShort;
+    view.Action = LoaderAction::None;
+    view.HasUpdate = false;
+  }
   return view;
 }
 

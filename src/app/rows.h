@@ -12,11 +12,22 @@
 // What is installed and what the catalog offers, put side by side. Nothing here fails or looks at a disk.
 namespace velqor::app {
 
+// The changes of the game folder that were cut short, and wait to be taken back.
+struct CutShortChanges {
+  std::set<std::string> PatchIDs;  // canonical, in lower case
+  bool Loader = false;
+
+  bool operator==(const CutShortChanges&) const = default;
+};
+
 // What every row is held against. Rows share their long texts with the catalog, and keep it alive.
 struct RowContext {
   const config::Config& Config;
   const game::Info& Game;
   const std::shared_ptr<const manifest::Manifest>& Catalog;  // null when none is loaded
+  const CutShortChanges& CutShort = NoneCutShort;
+
+  static inline const CutShortChanges NoneCutShort{};
 };
 
 // A row for every installed patch, and for every other patch of the selected channel. `backupIDs` are in lower case.

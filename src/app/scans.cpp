@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/tasks.h"
 
 namespace velqor::app {
 namespace {
@@ -128,6 +129,7 @@ Status CheckRowCurrent(Runtime& runtime, const PatchView& seen) {
 
 void App::RefreshPatches() {
   const std::lock_guard operation(runtime_->Operation);
+  RetryWaitingChanges(*runtime_);
   StartScan(*runtime_, *runtime_->State.Write());
 }
 

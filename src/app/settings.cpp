@@ -74,7 +74,7 @@ Result<bool> apply(Runtime& runtime, State& state, Settings next) {
   next.Config.SkippedLauncherVersion = state.Config.SkippedLauncherVersion;
   TRY(CommitConfig(runtime, state, std::move(next.Config)));
 
-  state.Game = std::move(next.Game);
+  state.SetGame(std::move(next.Game));
   state.GameRunning = next.GameRunning;
   state.GameError.clear();
   if (catalogChanged || !state.Config.NetworkEnabled) state.Launcher = {};

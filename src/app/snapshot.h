@@ -19,7 +19,7 @@ enum class MessageKind { None, Info, Success, Error };
 // None is the launcher's state while no check has looked for a release.
 enum class UpdateCheckState { None, Idle, Cached, Checking, OK, Failed };
 
-enum class LoaderStatus { Unavailable, UnknownVersion, UpdateAvailable, UpToDate };
+enum class LoaderStatus { Unavailable, UnknownVersion, UpdateAvailable, UpToDate, CutShort };
 enum class LoaderAction { None, Update };
 
 struct GameState {
@@ -46,6 +46,20 @@ struct LoaderView {
   ReleaseHistory Changelog;
   std::shared_ptr<const std::string> Readme;  // Markdown; none when the catalog's is blank
   std::vector<std::string> INIPaths;
+};
+
+// A change to a game folder that a launcher left cut short, and that could not be taken back yet. Until it is, that
+// folder is not changed, and the game is not launched from it.
+struct WaitingChange {
+  enum class Kind { Unknown, Install, Rollback, LoaderInstall, INIWrite };
+
+  Kind Operation = Kind::Unknown;  // unknown when its journal could not be read
+  std::string Subject;             // the patch's id, or the INI file's path
+  std::string GameDir;             // empty when the journal could not be read: then it may be of any game folder
+  bool Here = false;               // of the active game folder, or of one that cannot be told
+  std::string Why;                 // a sentence for the player, which says what they can do
+
+  bool operator==(const WaitingChange&) const = default;
 };
 
 // What the last check learnt about launcher releases.
@@ -79,7 +93,8 @@ struct Snapshot {
   UpdateCheckState CheckState = UpdateCheckState::Idle;
   std::string CheckMessage;
   LauncherUpdate Launcher;
-  bool RestartPending = false;  // the launcher is being replaced: the interface must end
+  bool RestartPending = false;         // the launcher is being replaced: the interface must end
+  std::vector<WaitingChange> Waiting;  // the newest first
   TaskState Task;
   std::string Message;
   app::MessageKind MessageKind = app::MessageKind::None;

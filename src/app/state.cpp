@@ -8,9 +8,51 @@
 
 namespace velqor::app {
 
-Status State::CheckGameDirSettled() const {
-  const auto same = [this](const std::string& dir) { return text::EqualFold(path::Clean(dir), path::Clean(Game.Dir)); };
-  return std::ranges::any_of(UnsettledGameDirs, same) ? ErrGameDirUnsettled : Status{};
+namespace {
+
+CutShortChanges cutShortHere(const std::vector<State::HeldChange>& waiting) {
+  CutShortChanges cut;
+  for (const State::HeldChange& held : waiting) {
+    const WaitingChange& change = held.Shown;
+    if (!change.Here) continue;
+    using enum WaitingChange::Kind;
+    if (change.Operation == LoaderInstall) cut.Loader = true;
+    if (change.Operation == Install || change.Operation == Rollback) {
+      cut.PatchIDs.insert(text::Lower(manifest::CanonicalPatchID(change.Subject)));
+    }
+  }
+  return cut;
+}
+
+}  // namespace
+
+void State::SetGame(game::Info game) {
+  Game = std::move(game);
+  GameFolder = updater::GameFolderKey(Game.Dir);
+  for (HeldChange& held : Waiting) held.Shown.Here = held.Shown.GameDir.empty() || held.Folder == GameFolder;
+  CutShort = cutShortHere(Waiting);
+}
+
+bool State::SetWaiting(std::vector<WaitingChange> waiting) {
+  std::vector<HeldChange> held;
+  for (WaitingChange& change : waiting) {
+    updater::GameFolderKey folder(change.GameDir);
+    change.Here = change.GameDir.empty() || folder == GameFolder;
+    held.push_back({std::move(change), std::move(folder)});
+  }
+  const auto shown = [](const HeldChange& change) -> const WaitingChange& { return change.Shown; };
+  if (std::ranges::equal(held, Waiting, {}, shown, shown)) return false;
+  Waiting = std::move(held);
+  Bump();
+  CutShortChanges cut = cutShortHere(Waiting);
+  const bool changed = cut != CutShort;
+  CutShort = std::move(cut);
+  return changed;
+}
+
+Status State::CheckNoChangeWaits() const {
+  const bool waits = std::ranges::any_of(Waiting, [](const HeldChange& held) { return held.Shown.Here; });
+  return waits ? ErrChangeWaits : Status{};
 }
 
 Result<const manifest::Patch*> State::CatalogEntry(std::string_view id) const {
@@ -21,6 +63,16 @@ Result<const manifest::Patch*> State::CatalogEntry(std::string_view id) const {
   if (!entry) return Errorf("patch is not present in the update catalog");
   return entry;
 }
+
+namespace {
+
+std::vector<WaitingChange> waitingChanges(const std::vector<State::HeldChange>& waiting) {
+  std::vector<WaitingChange> shown;
+  for (const State::HeldChange& held : waiting) shown.push_back(held.Shown);
+  return shown;
+}
+
+}  // namespace
 
 Snapshot State::Snapshot() const {
   return {.Config = Config,
@@ -41,6 +93,7 @@ Snapshot State::Snapshot() const {
           .CheckMessage = CheckMessage,
           .Launcher = Launcher,
           .RestartPending = RestartPending,
+          .Waiting = waitingChanges(Waiting),
           .Task = Task,
           .Message = Message,
           .MessageKind = MessageKind,

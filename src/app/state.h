@@ -11,6 +11,7 @@
 #include "app/snapshot.h"
 #include "base/cancel/context.h"
 #include "core/patches/manager.h"
+#include "update/updater/change_claim.h"
 #include "update/updater/operations.h"
 
 namespace velqor::app {
@@ -20,8 +21,9 @@ inline constexpr NamedError ErrNoCatalog{"update catalog is not available"};
 inline constexpr NamedError ErrNotInChannel{"patch is not present in the selected update channel"};
 inline constexpr NamedError ErrNotInstalled{"patch is not installed"};
 inline constexpr NamedError ErrNetworkDisabled{"network update checks are disabled in Settings"};
-inline constexpr NamedError ErrGameDirUnsettled{
-    "an interrupted change to the game folder could not be undone yet; close the game, then start the launcher again"};
+inline constexpr NamedError ErrChangeWaits{
+    "A change to the game folder was cut short and has not been put back yet, so the game is not started. Do what the "
+    "warning above the status bar says, then try again."};
 
 struct LoadedCatalog {
   std::shared_ptr<const manifest::Manifest> Manifest;  // null while there is none
@@ -62,8 +64,15 @@ struct State {
   TaskState Task;
   std::optional<cancel::Source> TaskCancel;
 
-  // Game folders in which a launcher that died left a change that could not be taken back at this start.
-  std::vector<std::string> UnsettledGameDirs;
+  // What launchers left cut short and could not be taken back yet, the newest first, with the folder of each.
+  struct HeldChange {
+    WaitingChange Shown;
+    updater::GameFolderKey Folder;
+  };
+  std::vector<HeldChange> Waiting;
+  updater::GameFolderKey GameFolder{""};  // of Game.Dir
+
+  CutShortChanges CutShort;  // those of the waiting changes that are in the game folder
 
   std::string Message;
   app::MessageKind MessageKind = app::MessageKind::None;
@@ -72,10 +81,14 @@ struct State {
 
   bool GameFound() const { return Manager != nullptr; }
   ScanTicket CurrentScan() const { return {Manager, ScanEpoch}; }
-  RowContext Context() const { return {Config, Game, Catalog.Manifest}; }
+  RowContext Context() const { return {Config, Game, Catalog.Manifest, CutShort}; }
 
-  // Fails for a game folder that is still in an unsettled state.
-  Status CheckGameDirSettled() const;
+  // Also tells which of the waiting changes are in its folder.
+  void SetGame(game::Info game);
+  // Tells whether that changes which patches wait, so that the rows have to be built again.
+  bool SetWaiting(std::vector<WaitingChange> waiting);
+  // Fails while the game folder has a change that waits.
+  Status CheckNoChangeWaits() const;
 
   // The entry of the selected channel that stands behind a row.
   Result<const manifest::Patch*> CatalogEntry(std::string_view id) const;

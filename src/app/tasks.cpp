@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/scans.h"
 
 namespace velqor::app {
 namespace {
@@ -40,14 +41,28 @@ Conclusion say(MessageKind kind, std::string message) {
   return [kind, message = std::move(message)](State& state) { state.Say(kind, message); };
 }
 
-// Changes that could not be undone stay in the journal for the next start, and until then nothing else changes that
-// folder.
-Conclusion reportFailure(logging::Logger& log, const Change& change, const Error& error) {
+WaitingChange::Kind kindOf(std::string_view operation) {
+  using enum WaitingChange::Kind;
+  if (operation == updater::InstallOperation) return Install;
+  if (operation == updater::RollbackOperation) return Rollback;
+  if (operation == updater::LoaderInstallOperation) return LoaderInstall;
+  if (operation == updater::INIOperation) return INIWrite;
+  return Unknown;
+}
+
+WaitingChange waitingOf(const updater::JournalHeader& change, std::string why) {
+  return {.Operation = kindOf(change.Operation),
+          .Subject = change.Subject,
+          .GameDir = change.GameDir,
+          .Why = std::move(why)};
+}
+
+// Changes that could not be undone stay in the journal, and are tried again by each change to that folder.
+Conclusion reportFailure(Runtime& runtime, const Change& change, const Error& error) {
   if (IsCancellation(error)) return say(MessageKind::Info, std::string(change.Cancelled));
-  log.Error("{}: {}", change.LogName, error);
-  const bool unsettled = error.Is(updater::ErrUndoFailed) && !change.GameDir.empty();
-  return [unsettled, gameDir = change.GameDir, message = fmt::format("{}: {}", change.Failed, error)](State& state) {
-    if (unsettled) state.UnsettledGameDirs.push_back(gameDir);
+  runtime.Log->Error("{}: {}", change.LogName, error);
+  return [&runtime, change, error, message = fmt::format("{}: {}", change.Failed, error)](State& state) {
+    NoteFailedUndo(runtime, state, change.Journal, error);
     state.Say(MessageKind::Error, message);
   };
 }
@@ -59,19 +74,64 @@ void Recovered::Say(State& state, MessageKind kind, const std::string& outcome) 
     if (!outcome.empty()) state.Say(kind, outcome);
     return;
   }
-  state.Insist(Failed ? MessageKind::Error : kind, outcome.empty() ? Lines : Lines + "\n" + outcome);
+  state.Insist(outcome.empty() ? MessageKind::Info : kind, outcome.empty() ? Lines : Lines + "\n" + outcome);
 }
 
-Recovered TellRecoveries(State& state, const std::vector<updater::Recovery>& recoveries) {
+Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updater::Recovery>& recoveries) {
   Recovered told;
+  std::vector<WaitingChange> waiting;
   for (const updater::Recovery& recovery : recoveries) {
-    // One that waits for another program is tried again by each change, and holds up none of them for good.
-    if (!recovery.Failures.empty()) state.UnsettledGameDirs.push_back(recovery.Operation.GameDir);
-    told.Failed |= !recovery.Settled();
     const std::string message = recovery.Message();
-    if (!message.empty()) told.Lines += (told.Lines.empty() ? "" : "\n") + message;
+    if (!recovery.Settled()) {
+      waiting.push_back(waitingOf(recovery.Operation, message));
+    } else if (!message.empty()) {
+      told.Lines += (told.Lines.empty() ? "" : "\n") + message;
+    }
   }
+  if (state.SetWaiting(std::move(waiting))) RebuildRows(runtime, state);
   return told;
+}
+
+void NoteFailedUndo(Runtime& runtime, State& state, const updater::JournalHeader& change, const Error& error) {
+  if (!error.Is(updater::ErrUndoFailed) || change.GameDir.empty()) return;
+  std::vector<WaitingChange> waiting{waitingOf(change, error.Text())};
+  for (const State::HeldChange& held : state.Waiting) waiting.push_back(held.Shown);
+  if (state.SetWaiting(std::move(waiting))) RebuildRows(runtime, state);
+}
+
+void NoteUnclaimed(Runtime& runtime, State& state, const Error& why) {
+  std::vector<WaitingChange> waiting;
+  for (const updater::JournalHeader& change : runtime.Updater.CutShortChanges()) {
+    waiting.push_back(waitingOf(change, why.Text()));
+  }
+  if (state.SetWaiting(std::move(waiting))) RebuildRows(runtime, state);
+}
+
+Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir) {
+  auto claimed = runtime.Updater.ClaimChanges(gameDir);
+  const auto state = runtime.State.Write();
+  if (!claimed) {
+    if (!claimed.Is(updater::ErrChangesClaimed)) NoteUnclaimed(runtime, *state, claimed.error());
+    return claimed.error();
+  }
+  const Recovered told = TellRecoveries(runtime, *state, claimed->Recovered);
+  if (const Status ready = claimed->Ready(); !ready) {
+    told.Say(*state, MessageKind::Info, "");
+    return ready.error();
+  }
+  return Claimed{std::move(claimed->Claim), told};
+}
+
+void RetryWaitingChanges(Runtime& runtime) {
+  // The folder to claim besides the data folder's: the game's, or none without a game.
+  const auto gameDir = [&runtime]() -> std::optional<std::string> {
+    const auto state = runtime.State.Read();
+    if (state->Waiting.empty() || state->Task.Active) return std::nullopt;
+    return state->GameFound() ? state->Game.Dir : "";
+  }();
+  if (!gameDir) return;
+  const auto claimed = ClaimForChange(runtime, *gameDir);
+  if (claimed) claimed->Told.Say(*runtime.State.Write(), MessageKind::Info, "");
 }
 
 Conclusion Announce(std::string message) { return say(MessageKind::Success, std::move(message)); }
@@ -86,8 +146,7 @@ Status StartChange(Runtime& runtime, State& state, Change change,
   return startTask(runtime, state, change.Label, /*mutating=*/true,
                    [&runtime, change, work = std::move(work)](const cancel::Context& context) {
                      const auto outcome = work(context);
-                     const Conclusion conclude =
-                         outcome ? *outcome : reportFailure(*runtime.Log, change, outcome.error());
+                     const Conclusion conclude = outcome ? *outcome : reportFailure(runtime, change, outcome.error());
                      if (change.Recovered.Lines.empty()) return conclude;
                      return Conclusion([conclude, told = change.Recovered](State& state) {
                        conclude(state);

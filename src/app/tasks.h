@@ -26,15 +26,35 @@ Status StartQuery(Runtime& runtime, State& state, std::string label,
 // and in the same message as the change's own outcome, one text a line, so that neither hides the other and the message
 // line can translate each.
 struct Recovered {
-  std::string Lines;    // empty when there is nothing to tell
-  bool Failed = false;  // in another game folder, since taking the claim fails for this one
+  std::string Lines;  // empty when there is nothing to tell
 
-  // Says the outcome after the lines. An empty outcome says only the lines, if there are any.
+  // Says the outcome, of its own kind, after the lines. An empty outcome says only the lines, if there are any.
   void Say(State& state, MessageKind kind, const std::string& outcome) const;
 };
 
-// Also marks the game folders in which a recovery could not put every file back, as the start does.
-Recovered TellRecoveries(State& state, const std::vector<updater::Recovery>& recoveries);
+// Tells what the recoveries put back, and keeps in view what they could not, until a later one does.
+Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updater::Recovery>& recoveries);
+
+// For a change of this run that failed: when its undo failed too, it waits as one that a launcher left.
+void NoteFailedUndo(Runtime& runtime, State& state, const updater::JournalHeader& change, const Error& error);
+
+// For when the claim cannot be taken for a cause of its own: then every change that a launcher left in the journal
+// folder waits, for that cause.
+void NoteUnclaimed(Runtime& runtime, State& state, const Error& why);
+
+// The claim for a change to `gameDir`, and what taking it put back.
+struct Claimed {
+  std::shared_ptr<const updater::ChangeClaim> Claim;
+  Recovered Told;
+};
+
+// Takes the claim for a change to `gameDir`, or for none when it is empty, and with it takes back what launchers that
+// died left. It fails when the claim cannot be taken, and when the folder itself has a change that could not be taken
+// back; then what it did put back elsewhere is already on the message line. The state's lock must not be held.
+Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir);
+
+// Takes back what waits, if anything does, as a change would before it begins, and tells what came of it.
+void RetryWaitingChanges(Runtime& runtime);
 
 // A change that was refused before it began leaves a line in the log that says why.
 template <class Value>
@@ -46,11 +66,11 @@ Result<Value> NoteRefusal(logging::Logger& log, std::string_view change, Result<
 // How a task that changes files is named, and how its failures are told.
 struct Change {
   std::string Label;
-  std::string_view Cancelled;     // the whole message
-  std::string_view Failed;        // stands before the error on the message line
-  std::string LogName;            // stands before it in the log
-  std::string GameDir = {};       // changed by the task; unsettled when the task fails and cannot undo its changes
-  app::Recovered Recovered = {};  // told before the task's outcome
+  std::string_view Cancelled;      // the whole message
+  std::string_view Failed;         // stands before the error on the message line
+  std::string LogName;             // stands before it in the log
+  updater::JournalHeader Journal;  // what the task does to which game folder; it waits when its undo fails
+  app::Recovered Recovered = {};   // told before the task's outcome
 };
 
 Status StartChange(Runtime& runtime, State& state, Change change,

@@ -26,7 +26,6 @@ Result<PatchFolder> changeableFolder(const State& state) {
   if (!state.GameFound()) return ErrGameNotConfigured;
   if (state.Task.Mutating) return ErrWaitForTask;
   if (state.GameRunning) return patches::ErrPatchesLocked;
-  TRY(state.CheckGameDirSettled());
   return PatchFolder{state.Game, state.Manager, state.Rows};
 }
 
@@ -101,8 +100,8 @@ Result<std::optional<Confirmation>> App::TogglePatch(std::string_view id, bool e
   const auto& [folder, seen] = *checked;
   if (!seen.Row) return seen.Question;
 
-  const auto claimed = TRY(NoteRefusal(*runtime.Log, logName, runtime.Updater.ClaimChanges(folder.Game.Dir)));
-  const Recovered told = TellRecoveries(*runtime.State.Write(), claimed.Recovered);
+  const auto claimed = TRY(NoteRefusal(*runtime.Log, logName, ClaimForChange(runtime, folder.Game.Dir)));
+  const Recovered& told = claimed.Told;
   const auto now = NoteRefusal(*runtime.Log, logName, toggleNow(runtime, *seen.Row, enable, force));
   if (!now || !now->Row) {
     told.Say(*runtime.State.Write(), MessageKind::Info, "");

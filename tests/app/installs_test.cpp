@@ -126,7 +126,7 @@ struct Saboteur {
   ImportHook<decltype(Move)> Hook{"MoveFileExW", Move};
 };
 
-// What could not be undone waits for the next start, and until then the folder is changed no further.
+// What could not be undone waits in view, and holds the folder back, until a later change can take it back.
 TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
   AppFixture fixture;
   fixture.Game().AddModule({"local"});
@@ -141,19 +141,26 @@ TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
     EXPECT_THAT(ended.Message, StartsWith("Installation failed: operation cancelled (rollback failed: "));
     EXPECT_EQ(ended.MessageKind, MessageKind::Error);
     EXPECT_THAT(fixture.Log(), HasSubstr("install fog: operation cancelled (rollback failed: "));
-  }
-  const auto unsettled = FailsAs(ErrGameDirUnsettled);
-  EXPECT_THAT(app.TogglePatch("local", false, true), unsettled);
-  EXPECT_THAT(app.InstallPatch("fog"), unsettled);
-  EXPECT_THAT(app.InstallCatalogINI({.Catalog = "x", .RelPath = "a.ini", .GameDir = fixture.Game().Path()}, true),
-              unsettled);
+    EXPECT_THAT(ended.Waiting,
+                ElementsAre(AllOf(Field(&WaitingChange::Operation, WaitingChange::Kind::Install),
+                                  Field(&WaitingChange::Subject, "fog"), Field(&WaitingChange::Here, true))));
 
-  fixture.Open();
-  EXPECT_EQ(fixture.App().Snapshot().Message,
-            "The launcher stopped while installing fog; its previous files were put back.");
+    const auto heldBack = FailsWith(StartsWith("The launcher stopped while installing fog, and not every file"));
+    EXPECT_THAT(app.TogglePatch("local", false, true), heldBack);
+    EXPECT_THAT(app.InstallPatch("fog"), heldBack);
+    EXPECT_THAT(app.InstallCatalogINI({.Catalog = "x", .RelPath = "a.ini", .GameDir = fixture.Game().Path()}, true),
+                heldBack);
+    EXPECT_THAT(app.LaunchGame(), FailsAs(ErrChangeWaits));
+    EXPECT_THAT(app.Snapshot().Waiting, SizeIs(1));
+  }
+  EXPECT_THAT(app.TogglePatch("local", false, true), Succeeds());
+  const Snapshot settled = app.Snapshot();
+  EXPECT_EQ(settled.Message,
+            "The launcher stopped while installing fog; its previous files were put back.\nlocal disabled.");
+  EXPECT_EQ(settled.MessageKind, MessageKind::Success);
+  EXPECT_THAT(settled.Waiting, IsEmpty());
   fixture.Rescan();
   EXPECT_FALSE(fixture.Row("fog").Installed);
-  EXPECT_THAT(fixture.App().TogglePatch("local", false, true), Succeeds());
 }
 
 // The index cannot be saved, so the install is undone; its backup cannot be marked for a moment. Every file is back, so

@@ -2,13 +2,17 @@
 
 #include <functional>
 
+#include "app/state.h"
 #include "base/json/json.h"
 #include "base/path/path.h"
 #include "core/fsutil/files.h"
 #include "platform/files/files.h"
+#include "platform/win/handle.h"
+#include "platform/win/win.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
+#include "support/modules.h"
 
 namespace velqor::app {
 namespace {
@@ -154,27 +158,140 @@ TEST(Startup, TellsEveryChangeThatItPutBack) {
             "The launcher stopped while installing rain; its previous files were put back.");
 }
 
-TEST(Startup, RefusesChangesWhereSomethingCouldNotBePutBack) {
+// What keeps a cut-short change from being taken back: it is undone when the returned holder goes.
+struct Obstacle {
+  std::string_view Name;
+  std::function<std::shared_ptr<const void>(const AppFixture&, const std::string& made, const std::string& journal)>
+      Hold;
+  std::string_view Why;  // how the reason that the player reads begins
+};
+
+struct Undo {
+  std::function<void()> Do;
+  ~Undo() { Do(); }
+};
+
+std::shared_ptr<const void> claimFolderInTheWay(const AppFixture& fixture, const std::string&, const std::string&) {
+  const std::string lock = path::Join(fixture.Paths().JournalDir, "changes.lock");
+  Must(files::MkdirAll(lock));
+  return std::make_shared<Undo>([lock] { Must(files::RemoveAll(lock)); });
+}
+
+std::shared_ptr<const void> holdTheFile(const AppFixture&, const std::string& made, const std::string&) {
+  return std::make_shared<files::File>(Must(files::File::OpenAppend(made)));
+}
+
+// As a virus scanner might, sharing it only with other readers.
+std::shared_ptr<const void> readTheJournal(const AppFixture&, const std::string&, const std::string& journal) {
+  win::Handle handle = win::Adopt(CreateFileW(win::Widen(journal).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) throw std::runtime_error("cannot open " + journal);
+  return std::make_shared<files::File>(std::move(handle), journal);
+}
+
+const Obstacle Obstacles[] = {
+    {"the claim is a folder", claimFolderInTheWay, "is a folder, so the launcher cannot make sure"},
+    {"the file is held", holdTheFile,
+     "The launcher stopped while installing fog, and not every file could be put back"},
+    {"a reader holds the journal", readTheJournal, "The launcher cannot take back an unfinished change, because"},
+};
+
+// Whatever keeps it, a change that was cut short stays in view, and the patch is not shown whole nor the game started,
+// until the start, a change or a refresh takes it back once it can.
+TEST(Waiting, ACutShortChangeStaysInViewUntilItIsPutBack) {
+  const std::string recovered = "The launcher stopped while installing fog; its previous files were put back.";
+  const struct {
+    std::string_view Name;
+    std::function<Snapshot(AppFixture&)> PutBack;
+  } ways[] = {
+      {"a change",
+       [](AppFixture& fixture) {
+         return (Must(fixture.App().TogglePatch("local", false, true)), fixture.App().Snapshot());
+       }},
+      {"the start", [](AppFixture& fixture) { return fixture.Open().Snapshot(); }},
+      {"a refresh", [](AppFixture& fixture) { return (fixture.App().RefreshPatches(), fixture.App().Snapshot()); }},
+  };
+  for (const Obstacle& obstacle : Obstacles) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(fmt::format("{}, put back by {}", obstacle.Name, way.Name));
+      AppFixture fixture;
+      fixture.Game().AddModule({"local"});
+      fixture.Service().PublishModule({"fog"});
+      const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+      leaveJournal(fixture, made);
+      WriteFile(made, MakeModule({"fog"}));
+      const std::string journal = path::Join(fixture.Paths().JournalDir, "20261229-101500-0123456789abcdef.journal");
+      {
+        const auto held = obstacle.Hold(fixture, made, journal);
+        App& app = fixture.OpenOnline();
+        const auto waits = ElementsAre(AllOf(Field(&WaitingChange::Operation, WaitingChange::Kind::Install),
+                                             Field(&WaitingChange::Subject, "fog"), Field(&WaitingChange::Here, true),
+                                             Field(&WaitingChange::Why, HasSubstr(obstacle.Why))));
+        EXPECT_THAT(app.Snapshot().Waiting, waits) << "after a catalog check";
+        const PatchView row = fixture.Row("fog");
+        EXPECT_EQ(row.Status, PatchStatus::CutShort);
+        EXPECT_EQ(row.Action, PatchAction::None);
+
+        EXPECT_THAT(app.LaunchGame(), FailsAs(ErrChangeWaits));
+        EXPECT_THAT(app.TogglePatch("local", false, true), Not(Succeeds()));
+        fixture.Rescan();
+        EXPECT_THAT(app.Snapshot().Waiting, waits) << "after a refused launch, change and refresh";
+        EXPECT_EQ(fixture.Row("fog").Status, PatchStatus::CutShort);
+        EXPECT_TRUE(fsutil::Exists(made));
+      }
+      const Snapshot settled = way.PutBack(fixture);
+      EXPECT_THAT(settled.Message, StartsWith(recovered));
+      EXPECT_THAT(settled.Waiting, IsEmpty());
+      EXPECT_FALSE(fsutil::Exists(made));
+      fixture.Rescan();
+      EXPECT_EQ(fixture.Row("fog").Status, PatchStatus::NotInstalled);
+    }
+  }
+}
+
+// A launcher that died after this one started left a change in another game folder, and one here whose file is held.
+// A change here puts the other folder back, and says so beside its refusal.
+TEST(Waiting, ARefusedChangeTellsWhatItPutBackElsewhere) {
   AppFixture fixture;
   fixture.Game().AddModule({"local"});
+  App& app = fixture.Open();
+  const GameFolder other;
+  const std::string elsewhere = path::Join(other.Path(), "stray.dat");
+  WriteFile(path::Join(fixture.Paths().JournalDir, "1-101500-1111111111111111.journal"),
+            fmt::format("{{\"kind\":\"begin\",\"operation\":\"install\",\"subject\":\"rain\",\"game_dir\":{},"
+                        "\"tag\":\"1111111111111111\"}}\n{{\"kind\":\"remove\",\"path\":{}}}\n",
+                        json::Marshal(other.Path()), json::Marshal(elsewhere)));
+  WriteFile(elsewhere, "left");
   const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
-  leaveJournal(fixture, made);
-  {
-    const auto held = Must(files::File::OpenAppend(made));
-    App& app = fixture.Open();
-    EXPECT_THAT(app.Snapshot().Message, AllOf(StartsWith("The launcher stopped while installing fog, and not every "
-                                                         "file could be put back: "),
-                                              HasSubstr(made)));
-    EXPECT_EQ(app.Snapshot().MessageKind, MessageKind::Error);
-    EXPECT_THAT(app.TogglePatch("local", false, true),
-                FailsWith(StartsWith("an interrupted change to the game folder could not be undone yet")));
-    EXPECT_THAT(app.InstallLoader(),
-                FailsWith(StartsWith("an interrupted change to the game folder could not be undone yet")));
-  }
-  fixture.Open();
-  fixture.Rescan();
-  EXPECT_FALSE(fsutil::Exists(made));
-  EXPECT_THAT(fixture.App().TogglePatch("local", false, true), Succeeds());
+  leaveJournal(fixture, made, "fog", "2222222222222222", 2);
+
+  const files::File held = Must(files::File::OpenAppend(made));
+  EXPECT_THAT(app.TogglePatch("local", false, true),
+              FailsWith(StartsWith("The launcher stopped while installing fog, and not every file")));
+  const Snapshot refused = app.Snapshot();
+  EXPECT_EQ(refused.Message, "The launcher stopped while installing rain; its previous files were put back.");
+  EXPECT_FALSE(fsutil::Exists(elsewhere));
+  EXPECT_THAT(refused.Waiting, ElementsAre(Field(&WaitingChange::Subject, "fog")));
+}
+
+// Another folder's change that waits is in view, and leaves the outcome of a change here as it is.
+TEST(Waiting, AChangeHereKeepsItsOwnKindWhileAnotherFoldersChangeWaits) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  App& app = fixture.Open();
+  const GameFolder other;
+  const std::string journal = path::Join(fixture.Paths().JournalDir, "1-101500-1111111111111111.journal");
+  WriteFile(journal, fmt::format("{{\"kind\":\"begin\",\"operation\":\"install\",\"subject\":\"rain\",\"game_dir\":{},"
+                                 "\"tag\":\"1111111111111111\"}}\n",
+                                 json::Marshal(other.Path())));
+  const auto reader = readTheJournal(fixture, "", journal);
+  Must(app.TogglePatch("local", false, true));
+  const Snapshot toggled = app.Snapshot();
+  EXPECT_EQ(toggled.Message, "local disabled.");
+  EXPECT_EQ(toggled.MessageKind, MessageKind::Success);
+  EXPECT_THAT(toggled.Waiting,
+              ElementsAre(AllOf(Field(&WaitingChange::Subject, "rain"), Field(&WaitingChange::GameDir, other.Path()),
+                                Field(&WaitingChange::Here, false))));
 }
 
 // A claim that cannot be taken at the start says why on the message line, and what a launcher that died left waits

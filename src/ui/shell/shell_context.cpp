@@ -7,6 +7,11 @@
 #include "ui/shell/translations.h"
 
 namespace velqor::ui {
+namespace {
+
+constexpr int BannerHeight = 50;
+
+}  // namespace
 
 ShellContext::ShellContext(app::App& app, const theme::Theme& theme)
     : Context(app, frame_, theme),
@@ -28,6 +33,8 @@ void ShellContext::BeginFrame() {
   frame_ = App.Snapshot();
   marked_ = false;
   Hand = false;
+  Content = layout_.Content;
+  if (!frame_.Waiting.empty()) Content.Bottom -= BannerHeight;
 }
 
 void ShellContext::ContinueAfterEdits(std::function<void()> next) {

@@ -16,6 +16,9 @@ class ShellContext final : public core::Context {
   ShellContext(app::App& app, const theme::Theme& theme);
 
   const FrameLayout& Layout() const { return layout_; }
+
+  // Above the status bar while a change waits to be put back, and empty otherwise. It takes its room from the content.
+  engine::Rect Banner() const { return {Content.Left, Content.Bottom, Content.Right, layout_.Content.Bottom}; }
   void Resize(engine::Size size);
 
   // Whether another frame is due, even without input.

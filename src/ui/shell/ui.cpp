@@ -91,6 +91,7 @@ void UI::updateScreenAndChrome(Input input) {
 // Tells whether the navigation took a click.
 bool UI::updateChrome(const Input& input) {
   statusBar_.Update(input);
+  banner_.Update(input);
   const bool navigated = sidebar_.Update(input);
   header_.Update(input);
   offer_.Update(input);
@@ -115,6 +116,7 @@ bool UI::Draw(engine::Canvas screen) {
   screen.FillRect(context_.Content, widgets::ColorInk);
   context_.ActiveScreen().Draw(screen, context_);
   statusBar_.Draw(screen);
+  banner_.Draw(screen);
   if (const auto dialog = context_.OpenDialog()) {
     dialog->Draw(screen, context_);
   } else if (picker_) {

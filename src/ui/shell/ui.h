@@ -9,6 +9,7 @@
 #include "ui/shell/shell_context.h"
 #include "ui/shell/sidebar.h"
 #include "ui/shell/status_bar.h"
+#include "ui/shell/waiting_banner.h"
 
 namespace velqor::ui {
 
@@ -41,6 +42,7 @@ class UI final : public engine::Program {
   Sidebar sidebar_{context_};
   LauncherOffer offer_{context_};
   StatusBar statusBar_{context_};
+  WaitingBanner banner_{context_};
   Header header_;
   std::optional<ProfilePicker> picker_;
 

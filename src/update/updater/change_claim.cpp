@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/path/path.h"
+#include "base/text/text.h"
 #include "core/fsutil/files.h"
 #include "platform/files/files.h"
 
@@ -62,6 +63,16 @@ Result<files::Identity> identityOf(std::string_view dir) {
 }
 
 }  // namespace
+
+GameFolderKey::GameFolderKey(std::string_view gameDir) : path_(text::Lower(path::Clean(gameDir))) {
+  const auto folder = identityOf(gameDir);
+  if (folder && folder->Index != 0) folder_ = *folder;
+}
+
+bool GameFolderKey::operator==(const GameFolderKey& other) const {
+  if (folder_ && other.folder_) return *folder_ == *other.folder_;
+  return path_ == other.path_;
+}
 
 Result<GameFolderClaim> GameFolderClaim::Take(std::string_view gameDir) {
   const auto folder = identityOf(gameDir);

@@ -17,6 +17,20 @@ namespace velqor::updater {
 inline constexpr NamedError ErrChangesClaimed{
     "Another Velqor Launcher is changing a game folder; try again when it has finished."};
 
+// Which game folder a path leads to: the folder itself, so that a short name, another letter case or a trailing
+// separator come to the same key. Where the folder cannot be looked at, or its volume tells no files apart, the key is
+// the cleaned path.
+class GameFolderKey {
+ public:
+  explicit GameFolderKey(std::string_view gameDir);
+
+  bool operator==(const GameFolderKey& other) const;
+
+ private:
+  std::optional<files::Identity> folder_;
+  std::string path_;  // cleaned, in lower case
+};
+
 // The claim on one game folder, whatever the data folder of its holder, and whichever path led to the folder.
 //
 // It is a name on this machine that is made of the folder's identity, not a file: the player's folder then holds

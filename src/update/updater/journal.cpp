@@ -26,7 +26,11 @@ uint32_t nextJournalNumber(std::string_view journalDir) {
 
 Result<Journal> Journal::Begin(const config::Paths& paths, logging::Logger& log, const JournalHeader& header,
                                std::shared_ptr<const ChangeClaim> claim) {
-  if (!header.GameDir.empty() && !claim) claim = TRY(ClaimChanges(paths, log, header.GameDir)).Claim;
+  if (!header.GameDir.empty() && !claim) {
+    const ClaimedChanges claimed = TRY(ClaimChanges(paths, log, header.GameDir));
+    TRY(claimed.Ready());
+    claim = claimed.Claim;
+  }
   if (!header.GameDir.empty() && !claim->Covers(header.GameDir)) {
     return Errorf("the claim that was given is not that of {}", header.GameDir);
   }

@@ -310,33 +310,67 @@ std::string Recovery::Message() const {
   return fmt::format("The launcher stopped while {}; the previous loader files were put back.", doing);
 }
 
-std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, const ChangeClaim& claim) {
+namespace {
+
+// The journals of the journal folder, the newest first by the number that begins each name.
+std::vector<std::string> journalPaths(const config::Paths& paths) {
   std::vector<std::pair<uint32_t, std::string>> journals;
   for (const files::DirEntry& entry : files::ReadDir(paths.JournalDir).value_or(std::vector<files::DirEntry>{})) {
     if (!entry.IsDir() && entry.Name.ends_with(JournalSuffix)) {
-      journals.emplace_back(journalNumber(entry.Name).value_or(0), entry.Name);
+      journals.emplace_back(journalNumber(entry.Name).value_or(0), path::Join(paths.JournalDir, entry.Name));
     }
   }
   std::ranges::sort(journals, std::greater{});
+  std::vector<std::string> sorted;
+  for (auto& [number, path] : journals) sorted.push_back(std::move(path));
+  return sorted;
+}
+
+}  // namespace
+
+std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logger& log, const ChangeClaim& claim) {
   std::vector<Recovery> recoveries;
   Sweep sweep{paths, log, claim};
-  for (const auto& [number, name] : journals) {
-    if (auto recovery = recover(sweep, path::Join(paths.JournalDir, name))) {
-      recoveries.push_back(*std::move(recovery));
-    }
+  for (const std::string& journal : journalPaths(paths)) {
+    if (auto recovery = recover(sweep, journal)) recoveries.push_back(*std::move(recovery));
   }
   return recoveries;
 }
 
+Status ClaimedChanges::Ready() const {
+  if (HeldBack) return *HeldBack;
+  return {};
+}
+
 Result<ClaimedChanges> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir) {
-  auto claim = std::make_shared<const ChangeClaim>(TRY(ChangeClaim::Take(paths, gameDir)));
-  std::vector<Recovery> recovered = RecoverJournals(paths, log, *claim);
-  for (const Recovery& recovery : recovered) {
+  ClaimedChanges claimed{std::make_shared<const ChangeClaim>(TRY(ChangeClaim::Take(paths, gameDir)))};
+  claimed.Recovered = RecoverJournals(paths, log, *claimed.Claim);
+  const GameFolderKey claimedFolder(gameDir);
+  for (const Recovery& recovery : claimed.Recovered) {
     // One that could not even be read may be of any game folder.
     const std::string& dir = recovery.Operation.GameDir;
-    if (!recovery.Settled() && (dir.empty() || samePath(dir, gameDir))) return Error(recovery.Message());
+    if (!recovery.Settled() && (dir.empty() || GameFolderKey(dir) == claimedFolder)) {
+      claimed.HeldBack = Error(recovery.Message());
+      break;
+    }
   }
-  return ClaimedChanges{std::move(claim), std::move(recovered)};
+  return claimed;
+}
+
+std::vector<JournalHeader> CutShortChanges(const config::Paths& paths) {
+  std::vector<JournalHeader> changes;
+  for (const std::string& journal : journalPaths(paths)) {
+    auto file = files::File::Open(journal);
+    if (file.Is(io::ErrNotExist)) continue;
+    const auto text = file ? readWhole(*file) : Result<std::string>(file.error());
+    const std::optional<JournalAccount> account = text ? readJournal(*text) : std::nullopt;
+    if (!text) {
+      changes.emplace_back();
+    } else if (account && !account->Header.GameDir.empty()) {
+      changes.push_back(account->Header);  // a download changes no game folder
+    }
+  }
+  return changes;
 }
 
 }  // namespace velqor::updater

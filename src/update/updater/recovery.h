@@ -47,10 +47,21 @@ std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logge
 struct ClaimedChanges {
   std::shared_ptr<const ChangeClaim> Claim;  // never null
   std::vector<Recovery> Recovered;
+  // Why the claimed game folder may not be changed yet: what a launcher that died left there, or a journal that could
+  // not even be read, could not be taken back.
+  std::optional<Error> HeldBack = std::nullopt;
+
+  // Fails with the reason why the folder is held back.
+  Status Ready() const;
 };
 
-// Takes the claim to change game folders, and with it takes back what dead operations left. Fails when `gameDir` stays
-// unsettled.
+// Takes the claim to change game folders, and with it takes back what dead operations left. Fails only when the claim
+// cannot be taken; whether `gameDir` may be changed then is Ready's to say.
 Result<ClaimedChanges> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir);
+
+// For when the claim cannot be taken for a cause of its own, so that no launcher changes a game folder: the changes
+// that wait in the journal folder to be taken back, the newest first. A journal that cannot be read gives an empty
+// header, since it may be of any game folder.
+std::vector<JournalHeader> CutShortChanges(const config::Paths& paths);
 
 }  // namespace velqor::updater

@@ -62,9 +62,12 @@ class Service {
   Result<std::vector<Recovery>> TakeBackChanges() const;
 
   // The claim to change a game folder, for a change that the service does not make itself, such as renaming a module.
-  // Fails as ErrChangesClaimed while another launcher on the same data folder changes one, or any launcher that folder,
-  // and when what a launcher that died left in that folder cannot be taken back.
+  // Fails as ErrChangesClaimed while another launcher on the same data folder changes one, or any launcher that folder.
+  // When what a launcher that died left in that folder cannot be taken back, the claim is held, but Ready fails.
   Result<ClaimedChanges> ClaimChanges(std::string_view gameDir) const;
+
+  // The changes that wait to be taken back, for when the claim cannot be taken for a cause of its own.
+  std::vector<JournalHeader> CutShortChanges() const;
 
   // The journal of a change that the caller makes itself with an UndoLog, such as writing an INI file. It holds the
   // claim: the caller's, or else one that it takes as ClaimChanges does.

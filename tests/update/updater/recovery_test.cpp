@@ -31,6 +31,12 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view Tag = "0123456789abcdef";
 
+// What a change gets of the claim: refused while its game folder is held back.
+Status readyToChange(const Service& service, std::string_view gameDir) {
+  const ClaimedChanges claimed = TRY(service.ClaimChanges(gameDir));
+  return claimed.Ready();
+}
+
 class Recovering : public Sandbox {
  protected:
   // What a launcher that died wrote down before its changes to a game folder.
@@ -125,7 +131,7 @@ TEST_F(Recovering, AFileThatCannotBeReadIsNotTakenForAnotherOne) {
     EXPECT_THAT(recoveries[0].Failures, ElementsAre(Property(&Error::Text, HasSubstr(ini))));
     EXPECT_THAT(recoveries[0].Message(),
                 StartsWith("The launcher stopped while installing fog, and not every file could be put back: "));
-    EXPECT_THAT(service_.ClaimChanges(gameDir_), FailsWith(recoveries[0].Message()));
+    EXPECT_THAT(readyToChange(service_, gameDir_), FailsWith(recoveries[0].Message()));
   }
   EXPECT_THAT(journals(), SizeIs(1));
   EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
@@ -144,7 +150,7 @@ TEST_F(Recovering, AJournalWaitsForItsGameFolderAndHoldsUpNoOther) {
   EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Operation, Field(&JournalHeader::GameDir, gameDir_))));
   EXPECT_THAT(game(), IsEmpty());
   EXPECT_FALSE(fsutil::Exists(root_ / "elsewhere"));
-  EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
+  EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
   EXPECT_THAT(text::Split(logText(), '\n'), Contains(HasSubstr("the game folder " + gone + " is not there")).Times(1))
       << "once in a run, however often the claim is taken";
 
@@ -178,7 +184,7 @@ TEST_F(Recovering, WorkThatCannotBeClearedYetHoldsNothingUp) {
     EXPECT_TRUE(recoveries[0].Settled());
     EXPECT_THAT(recoveries[0].Uncleared, Not(IsEmpty()));
     EXPECT_EQ(recoveries[0].Message(), "");
-    EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
+    EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
   }
   EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Uncleared, IsEmpty())));
   EXPECT_THAT(leftovers(), IsEmpty());
@@ -330,7 +336,7 @@ TEST_F(Recovering, OneLauncherAtATimeChangesTheGameFolders) {
     EXPECT_THAT(other.Install({}, second), FailsAs(ErrChangesClaimed));
     EXPECT_THAT(other.Rollback({}, {gameDir_, patchDir_, "fog"}), FailsAs(ErrChangesClaimed));
     EXPECT_THAT(other.InstallLoader({}, offerLoader("2.0")), FailsAs(ErrChangesClaimed));
-    EXPECT_THAT(other.ClaimChanges(gameDir_), FailsWith(std::string(ErrChangesClaimed.Text())));
+    EXPECT_THAT(readyToChange(other, gameDir_), FailsWith(std::string(ErrChangesClaimed.Text())));
     EXPECT_THAT(recoverWith(other), IsEmpty());
     EXPECT_THAT(journals(), SizeIs(2)) << "the running journal and the claim";
   };
@@ -382,7 +388,7 @@ TEST_F(Recovering, AJournalThatAReaderHoldsIsTakenBackOrHoldsUpTheGameFolder) {
   leaveBoth();
   {
     const files::File scanner = openAsReader(newer, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-    EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
+    EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
     EXPECT_THAT(game(), IsEmpty());
   }
   EXPECT_THAT(journals(), IsEmpty());
@@ -394,7 +400,7 @@ TEST_F(Recovering, AJournalThatAReaderHoldsIsTakenBackOrHoldsUpTheGameFolder) {
       newer + " open. Close that program, then try again.";
   {
     const files::File editor = openAsReader(newer, FILE_SHARE_READ);
-    EXPECT_THAT(service_.ClaimChanges(gameDir_), FailsWith(refusal));
+    EXPECT_THAT(readyToChange(service_, gameDir_), FailsWith(refusal));
     EXPECT_THAT(install(offer("fog", "1.0", {{"a.dat", "third"}})), FailsWith(refusal));
     EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Blocked, Optional(Property(&Error::Text, refusal))),
                                        Field(&Recovery::Blocked, Optional(Property(&Error::Text, refusal)))))
@@ -404,7 +410,7 @@ TEST_F(Recovering, AJournalThatAReaderHoldsIsTakenBackOrHoldsUpTheGameFolder) {
   {
     const files::File unreadable = openAsReader(older, 0);
     Must(files::MkdirAll(root_ / "elsewhere"));
-    EXPECT_THAT(service_.ClaimChanges(root_ / "elsewhere"),
+    EXPECT_THAT(readyToChange(service_, root_ / "elsewhere"),
                 FailsWith(StartsWith("The launcher cannot take back an unfinished change, because another program has "
                                      "its record " +
                                      older)))
@@ -418,7 +424,7 @@ TEST_F(Recovering, AJournalThatAReaderHoldsIsTakenBackOrHoldsUpTheGameFolder) {
 // Downloads take no claim, so their journals may belong to a launcher that runs.
 TEST_F(Recovering, TheJournalOfADownloadThatRunsIsLeftAlone) {
   const Journal download = Must(service_.BeginChange({std::string(DownloadOperation)}));
-  EXPECT_THAT(service_.ClaimChanges(gameDir_), Succeeds());
+  EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
   EXPECT_THAT(journals(), SizeIs(1));
 }
 
@@ -472,7 +478,7 @@ TEST_F(Recovering, AClaimThatCannotBeTakenSaysWhy) {
   for (const auto& [name, status, refusals, outcome] : cases) {
     SCOPED_TRACE(name);
     const ClaimRefusal refusal(status, refusals);
-    const auto claimed = service_.ClaimChanges(gameDir_);
+    const auto claimed = readyToChange(service_, gameDir_);
     EXPECT_THAT(claimed ? "" : claimed.error().Text(), outcome);
   }
 
@@ -507,11 +513,11 @@ TEST_F(Recovering, OneLauncherAtATimeChangesAGameFolderWhateverItsDataFolder) {
   first.Progress = [&](const Progress&) {
     if (std::exchange(asked, true)) return;
     for (const std::string& spelling : {gameDir_, text::Upper(gameDir_) + "\\"}) {
-      EXPECT_THAT(other.ClaimChanges(spelling), FailsAs(ErrChangesClaimed)) << spelling;
+      EXPECT_THAT(readyToChange(other, spelling), FailsAs(ErrChangesClaimed)) << spelling;
     }
     EXPECT_THAT(other.BeginChange({std::string(INIOperation), "fog.ini", gameDir_}), FailsAs(ErrChangesClaimed));
     EXPECT_THAT(recoverWith(other), IsEmpty());
-    EXPECT_THAT(other.ClaimChanges(elsewhere), Succeeds());
+    EXPECT_THAT(readyToChange(other, elsewhere), Succeeds());
     EXPECT_EQ(ReadFile(inGame("left.dat")), "by a launcher that died");
   };
   Must(install(first));

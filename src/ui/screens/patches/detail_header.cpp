@@ -56,7 +56,8 @@ void DrawDetailHeader(Painter paint, const core::Context& context, const app::Pa
   paint.Left("ID: " + row.ID, {x, y + 30}, width, LabelStyle);
   paint.Left(context.T("File: %s", orDash(row.FileName)), {x, y + 47}, width, LabelStyle);
   drawModuleRecord(paint, context, row, {x, y + 64}, width);
-  drawVersion(paint, context.T("Installed"), row.Installed ? row.Version : Dash, {x, y + 81}, width);
+  const bool whole = row.Installed && row.Status != app::PatchStatus::CutShort;
+  drawVersion(paint, context.T("Installed"), whole ? row.Version : Dash, {x, y + 81}, width);
   drawVersion(paint, context.T("Available"), orDash(row.AvailableVersion), {x, y + 99}, width);
   Divider(paint.Canvas, {x, header.Bottom - 1}, width, ColorTrack);
 }

@@ -13,6 +13,7 @@ using app::PatchStatus;
 using app::PatchView;
 
 PatchStatus statusOf(const app::LoaderView& loader, bool hasUpdate) {
+  if (loader.Status == app::LoaderStatus::CutShort) return PatchStatus::CutShort;
   if (loader.Status == app::LoaderStatus::UnknownVersion) return PatchStatus::UnknownVersion;
   if (hasUpdate) return PatchStatus::UpdateAvailable;
   return loader.Status == app::LoaderStatus::UpToDate ? PatchStatus::UpToDate : PatchStatus::UpdateUnavailable;

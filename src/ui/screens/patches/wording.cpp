@@ -42,6 +42,10 @@ StatusStyle StyleOf(app::PatchStatus status) {
       return {"No update data", ColorTextSecondary, ColorSurface,
               "Update status is unavailable because no update catalog is configured or checked. Use Settings and Check "
               "for Updates to enable update tracking."};
+    case CutShort:
+      return {"Change cut short", ColorDanger, ColorDangerDim,
+              "A change to the files of this patch was cut short, and they have not been put back yet. The warning "
+              "above the status bar says what keeps them, and what to do."};
   }
   return {"Unknown status", ColorTextSecondary, ColorSurface};
 }
@@ -98,6 +102,7 @@ std::string_view MissingDescription(const app::PatchView& row) {
 
 std::string VersionLabel(const core::Context& context, const app::PatchView& row) {
   const bool offered = !row.AvailableVersion.empty();
+  if (row.Status == app::PatchStatus::CutShort) return "";  // its files may be of either version
   if (!row.Installed) return offered ? context.T("available %s", row.AvailableVersion) : "";
   if (row.HasUpdate && offered) return row.Version + "  ->  " + row.AvailableVersion;
   return row.Version.empty() ? context.T("Unknown") : row.Version;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "ui/shell/shell_context.h"
+#include "ui/widgets/button.h"
+
+namespace velqor::ui {
+
+// The strip above the status bar that stays for as long as a change that was cut short waits to be put back, since
+// until then the game folder is changed no further and the game does not start. The message line below it is for news
+// that the next piece of news replaces.
+class WaitingBanner {
+ public:
+  explicit WaitingBanner(ShellContext& context);
+
+  void Update(const engine::Input& input);
+  void Draw(engine::Canvas canvas) const;
+
+ private:
+  ShellContext& context_;
+  std::string headline_;
+  std::string reason_;
+  widgets::Button details_;
+  widgets::Button retry_;
+};
+
+// What the banner says of the change that is shown first: of the active game folder, where one waits there.
+std::string WaitingHeadline(const core::Context& context, const app::WaitingChange& change);
+
+}  // namespace velqor::ui
