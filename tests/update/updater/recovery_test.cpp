@@ -139,6 +139,31 @@ TEST_F(Recovering, AFileThatCannotBeReadIsNotTakenForAnotherOne) {
   EXPECT_THAT(journals(), IsEmpty());
 }
 
+// The journal names the game folder as the player had chosen it; a change names it as the player chooses it now. They
+// are one folder, so the change waits for the journal whatever the spelling, and the next recovery then cannot put
+// back the journal's file over the change's.
+TEST_F(Recovering, AJournalHoldsBackItsGameFolderWhateverTheSpelling) {
+  std::wstring shortName(MAX_PATH, L'\0');
+  shortName.resize(GetShortPathNameW(win::Widen(gameDir_).c_str(), shortName.data(), MAX_PATH));
+  ASSERT_NE(win::Narrow(shortName), gameDir_) << "the test needs another spelling";
+  const std::string spellings[] = {win::Narrow(shortName), text::Upper(gameDir_), gameDir_ + "\\"};
+  for (const std::string& spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    writeGame({{"sky.dat", "left"}});
+    leaveJournal(1, Tag, spelling, {{UndoAction::Kind::Remove, path::Join(spelling, "sky.dat")}});
+    {
+      const files::File game = Must(files::File::OpenAppend(inGame("sky.dat")));
+      EXPECT_THAT(readyToChange(service_, gameDir_),
+                  FailsWith(StartsWith("The launcher stopped while installing fog, and not every file")));
+      EXPECT_THAT(install(offer("rain", "1.0", {{"rain.dat", "wet"}})), Not(Succeeds()));
+    }
+    EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
+    EXPECT_THAT(game(), IsEmpty());
+  }
+  EXPECT_TRUE(GameFolderKey(spellings[0]) == GameFolderKey(gameDir_));
+  EXPECT_FALSE(GameFolderKey(gameDir_) == GameFolderKey(root_ / "elsewhere")) << "where neither is there";
+}
+
 TEST_F(Recovering, AJournalWaitsForItsGameFolderAndHoldsUpNoOther) {
   const std::string gone = root_ / "elsewhere/game";
   const std::string_view goneTag = "1111111111111111";
