@@ -120,24 +120,12 @@ TEST(Scans, AFolderThatCannotBeListedIsReportedAndKeepsTheRows) {
   EXPECT_EQ(failed.Patches, rows);
 }
 
-// What a launcher that died wrote down before a change.
-void leaveJournal(const AppFixture& fixture, const std::string& madeFile, std::string_view subject = "fog",
-                  std::string_view tag = "0123456789abcdef", int number = 20261229) {
-  const std::string begin =
-      fmt::format(R"({{"kind":"begin","operation":"install","subject":"{}","game_dir":{},"tag":"{}"}})", subject,
-                  json::Marshal(fixture.Game().Path()), tag);
-  const std::string remove = fmt::format(R"({{"kind":"remove","path":{}}})", json::Marshal(madeFile));
-  WriteFile(path::Join(fixture.Paths().JournalDir, fmt::format("{}-101500-{}.journal", number, tag)),
-            begin + "\n" + remove + "\n");
-  WriteFile(madeFile, "new");
-}
-
 TEST(Startup, PutsBackWhatALauncherThatDiedHadChanged) {
   AppFixture fixture;
   const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
   const std::string work = path::Join(fixture.Paths().DownloadsDir, "staging-fog-0123456789abcdef-1/a.dat");
   WriteFile(work, "staged");
-  leaveJournal(fixture, made);
+  fixture.LeaveDeadInstall(made);
 
   App& app = fixture.Open();
   EXPECT_EQ(app.Snapshot().Message, "The launcher stopped while installing fog; its previous files were put back.");
@@ -150,8 +138,8 @@ TEST(Startup, PutsBackWhatALauncherThatDiedHadChanged) {
 // The newest first, as they were taken back, and none hides another.
 TEST(Startup, TellsEveryChangeThatItPutBack) {
   AppFixture fixture;
-  leaveJournal(fixture, path::Join(fixture.Game().PatchDir(), "rain.qvp"), "rain", "1111111111111111", 1);
-  leaveJournal(fixture, path::Join(fixture.Game().PatchDir(), "fog.qvp"), "fog", "2222222222222222", 2);
+  fixture.LeaveDeadInstall(path::Join(fixture.Game().PatchDir(), "rain.qvp"), "new", "rain", "1111111111111111", 1);
+  fixture.LeaveDeadInstall(path::Join(fixture.Game().PatchDir(), "fog.qvp"), "new", "fog", "2222222222222222", 2);
 
   EXPECT_EQ(fixture.Open().Snapshot().Message,
             "The launcher stopped while installing fog; its previous files were put back.\n"
@@ -218,9 +206,7 @@ TEST(Waiting, ACutShortChangeStaysInViewUntilItIsPutBack) {
       fixture.Game().AddModule({"local"});
       fixture.Service().PublishModule({"fog"});
       const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
-      leaveJournal(fixture, made);
-      WriteFile(made, MakeModule({"fog"}));
-      const std::string journal = path::Join(fixture.Paths().JournalDir, "20261229-101500-0123456789abcdef.journal");
+      const std::string journal = fixture.LeaveDeadInstall(made, MakeModule({"fog"}));
       {
         const auto held = obstacle.Hold(fixture, made, journal);
         App& app = fixture.OpenOnline();
@@ -263,7 +249,7 @@ TEST(Waiting, ARefusedChangeTellsWhatItPutBackElsewhere) {
                         json::Marshal(other.Path()), json::Marshal(elsewhere)));
   WriteFile(elsewhere, "left");
   const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
-  leaveJournal(fixture, made, "fog", "2222222222222222", 2);
+  fixture.LeaveDeadInstall(made, "new", "fog", "2222222222222222", 2);
 
   const files::File held = Must(files::File::OpenAppend(made));
   EXPECT_THAT(app.TogglePatch("local", false, true),
@@ -300,7 +286,7 @@ TEST(Startup, SaysWhyTheClaimCannotBeTaken) {
   AppFixture fixture;
   fixture.Game().AddModule({"local"});
   const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
-  leaveJournal(fixture, made);
+  fixture.LeaveDeadInstall(made);
   const std::string lock = path::Join(fixture.Paths().JournalDir, "changes.lock");
   Must(files::MkdirAll(lock));
   const std::string refusal =
@@ -348,7 +334,7 @@ TEST(Changes, TellWhatTakingTheClaimPutBackBeforeTheirOutcome) {
        ""},
   };
   for (const auto& [name, change, outcome] : changes) {
-    leaveJournal(fixture, made);
+    fixture.LeaveDeadInstall(made);
     const Snapshot told = change();
     EXPECT_EQ(told.Message, outcome.empty() ? recovered : recovered + "\n" + outcome) << name;
     EXPECT_NE(told.MessageKind, MessageKind::Error) << name;

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "app/scans.h"
+#include "base/json/json.h"
+#include "base/path/path.h"
 #include "support/matchers.h"
 
 namespace velqor::support {
@@ -76,6 +78,18 @@ std::unique_ptr<app::App> AppFixture::OpenAnother() const {
   auto another = Must(app::App::Open(paths_.LauncherDir));
   support::WaitFor(*another, [](const app::Snapshot& now) { return now.Message != app::ScanningMessage; });
   return another;
+}
+
+std::string AppFixture::LeaveDeadInstall(const std::string& madeFile, std::string_view bytes, std::string_view subject,
+                                         std::string_view tag, int number) const {
+  const std::string begin =
+      fmt::format(R"({{"kind":"begin","operation":"install","subject":"{}","game_dir":{},"tag":"{}"}})", subject,
+                  json::Marshal(game_.Path()), tag);
+  const std::string remove = fmt::format(R"({{"kind":"remove","path":{}}})", json::Marshal(madeFile));
+  const std::string journal = path::Join(paths_.JournalDir, fmt::format("{}-101500-{}.journal", number, tag));
+  WriteFile(journal, begin + "\n" + remove + "\n");
+  WriteFile(madeFile, bytes);
+  return journal;
 }
 
 app::Snapshot AppFixture::Rescan() const {

@@ -65,6 +65,12 @@ class AppFixture {
 
   std::string Log() const { return ReadFile(app_->LogPath()); }
 
+  // What a launcher that died wrote down before it installed `madeFile`, which it left with the given bytes. Gives
+  // the journal's path.
+  std::string LeaveDeadInstall(const std::string& madeFile, std::string_view bytes = "new",
+                               std::string_view subject = "fog", std::string_view tag = "0123456789abcdef",
+                               int number = 20261229) const;
+
  private:
   GameFolder game_;
   config::Paths paths_;

@@ -1,4 +1,8 @@
+#include "base/path/path.h"
+#include "core/fsutil/files.h"
+#include "platform/files/files.h"
 #include "shell_test.h"
+#include "support/modules.h"
 #include "ui/shell/translations.h"
 
 namespace velqor::ui {
@@ -94,6 +98,40 @@ TEST_F(Chrome, ShowsAMessageThatDoesNotFitInFullOnAClick) {
     EXPECT_TRUE(ui.ShowsPart(ending) && ui.Shows(outcome)) << language;
     EXPECT_TRUE(ui.Shows(Translate(language, "Details"))) << language;
   }
+}
+
+// A change that was cut short stays in view above the status bar, whatever the message line says, and goes once it is
+// put back: here by the banner's own button, once the player has closed what held the file.
+TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
+  fixture_.Game().AddModule({"local"});
+  fixture_.Service().PublishModule({"fog"});
+  const std::string made = path::Join(fixture_.Game().PatchDir(), "fog.qvp");
+  fixture_.LeaveDeadInstall(made, MakeModule({"fog"}));
+  std::optional<files::File> held = Must(files::File::OpenAppend(made));
+  for (const std::string language : {"en", "ru", "de", "ja"}) {
+    ui_.reset();
+    fixture_.Configure([&](config::Config& config) { config.Language = language; });
+    UIDriver& ui = openOnline();
+    ui.Click("fog");
+    const core::Context& context = ui.Context();
+    const std::string headline = context.T("Installing %s was cut short and waits to be put back.", "fog");
+    EXPECT_TRUE(ui.Shows(headline)) << language;
+    EXPECT_TRUE(ui.ShowsPart(context.T("Change cut short"))) << language;
+    EXPECT_FALSE(ui.ShowsPart(context.T("Up to date"))) << language;
+    EXPECT_EQ(ui.Find(headline).Bottom <= layout().Footer.Top && context.Content.Bottom <= ui.Find(headline).Top, true);
+    ui.Save("waiting-" + language);
+  }
+  UIDriver& ui = *ui_;
+  ui.Click(ui.Context().T("Details"));
+  EXPECT_TRUE(ui.HasDialog() && ui.ShowsPart(made));
+  ui.Press(engine::Key::Escape);
+
+  held.reset();
+  ui.Click(ui.Context().T("Try again"));
+  ui.Await([&] { return ui.Context().Snapshot.Waiting.empty(); });
+  EXPECT_FALSE(ui.ShowsPart(ui.Context().T("Installing %s was cut short and waits to be put back.", "fog")));
+  EXPECT_EQ(ui.Context().Content, layout().Content);
+  EXPECT_FALSE(fsutil::Exists(made));
 }
 
 TEST_F(Chrome, FollowsAnUpdateCheck) {

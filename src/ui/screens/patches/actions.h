@@ -10,6 +10,9 @@ namespace velqor::ui::screens {
 
 inline bool CanToggle(const app::Snapshot& snapshot) { return !snapshot.Game.Running && !snapshot.Task.Mutating; }
 
+// A patch whose change waits to be put back is switched neither way until then.
+inline bool HasSwitch(const app::PatchView& row) { return row.Installed && row.Status != app::PatchStatus::CutShort; }
+
 inline bool CanInstall(const app::Snapshot& snapshot) {
   return snapshot.Game.Found && !snapshot.Game.Running && !snapshot.Task.Active;
 }

@@ -116,7 +116,7 @@ void ListPane::updateRowControls(Context& context, const Input& input, int scrol
   const RowLayout layout(row, layout_.Slot(index, scroll));
   if (row.Installed && input.InRect(layout.Toggle)) {
     controlHoverRow_ = index;
-    if (input.MouseJustDown && CanToggle(context.Snapshot)) TogglePatch(context, row);
+    if (input.MouseJustDown && HasSwitch(row) && CanToggle(context.Snapshot)) TogglePatch(context, row);
   } else if (input.InRect(layout.Action)) {
     controlHoverRow_ = index;
     if (input.MouseJustDown && CanInstall(context.Snapshot)) InstallPatch(context, row);

@@ -82,7 +82,7 @@ void PatchesScreen::updateList(Context& context, Input input) {
 
   const SharedRow selected = list_.Selected();
   if (!selected || !CanToggle(context.Snapshot)) return;
-  if (input.JustPressed(Key::Space)) TogglePatch(context, *selected);
+  if (input.JustPressed(Key::Space) && HasSwitch(*selected)) TogglePatch(context, *selected);
   if (input.JustPressed(Key::Enter)) InstallPatch(context, *selected);
 }
 

@@ -79,7 +79,7 @@ void DrawPatchRow(Painter paint, const Context& context, const app::PatchView& r
   const RowLayout layout(row, slot);
   drawBackground(paint, layout.Rect, look);
   if (!row.IsLoader) {
-    const bool disabled = !row.Installed || !CanToggle(context.Snapshot);
+    const bool disabled = !HasSwitch(row) || !CanToggle(context.Snapshot);
     Toggle{.Rect = layout.Toggle, .On = row.Enabled, .Disabled = disabled}.Draw(paint.Canvas);
   }
   drawTexts(paint, context, row, layout.Texts);
