@@ -114,6 +114,43 @@ TEST_F(Recovering, TheJournalsLastWordStands) {
   }
 }
 
+// A change that undid itself has told the player, and its journal may stay only for the backup to be marked then. One
+// that a recovery undid, in this version or an earlier one, is told by the start that clears it away, since that
+// recovery may have died before it could tell.
+TEST_F(Recovering, TellsOfAnUndoThatNobodyHasToldOf) {
+  const struct {
+    std::string_view Operation, Subject, Told;
+  } operations[] = {
+      {InstallOperation, "fog", "The launcher stopped while installing fog; its previous files were put back."},
+      {RollbackOperation, "fog", "The launcher stopped while rolling back fog; its files were put back as they were."},
+      {LoaderInstallOperation, "",
+       "The launcher stopped while installing the Velqor loader; the previous loader files were put back."},
+      {INIOperation, "fog.ini", "The launcher stopped while writing fog.ini; it is as it was."},
+  };
+  const std::string made = inGame("made.dat");
+  const UndoAction removeMade{UndoAction::Kind::Remove, made, "", fsutil::HashBytes("made")};
+  for (const auto& [operation, subject, told] : operations) {
+    SCOPED_TRACE(operation);
+    const JournalHeader header{std::string(operation), std::string(subject), gameDir_};
+    {
+      Journal journal = Must(service_.BeginChange(header));
+      UndoLog undo(&journal);
+      Must(undo.WillCreate(made, removeMade.SHA256));
+      writeGame({{"made.dat", "made"}});
+      EXPECT_THAT(undo.Revert(), IsEmpty());
+      journal.KeepForRecovery();
+    }
+    EXPECT_THAT(recover(), ElementsAre(AllOf(Field(&Recovery::Failures, IsEmpty()), Property(&Recovery::Message, ""))));
+    EXPECT_THAT(journals(), IsEmpty());
+
+    WriteFile(path::Join(paths_.JournalDir, journalName(1, "20261229-101500", Tag)),
+              beginLine(header, Tag) + actionLine(removeMade) + revertedLine());
+    EXPECT_THAT(recover(), ElementsAre(Property(&Recovery::Message, told)));
+    EXPECT_THAT(journals(), IsEmpty());
+  }
+  EXPECT_THAT(logText(), HasSubstr("recovery: clearing away the install fog in "));
+}
+
 TEST_F(Recovering, AFileThatCannotBeReadIsNotTakenForAnotherOne) {
   const std::string ini = inGame("fog.ini");
   writeGame({{"fog.ini", "made by the install"}});
