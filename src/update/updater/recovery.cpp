@@ -302,10 +302,10 @@ std::string Recovery::Message() const {
   if (!Failures.empty()) {
     std::vector<std::string> texts;
     for (const Error& failure : Failures) texts.push_back(failure.Text());
-    return fmt::format(
-        "The launcher stopped while {}, and not every file could be put back: {}. Close the game, then start the "
-        "launcher again to finish it.",
-        doing, text::Join(texts, "; "));
+    const std::string causes = text::Join(texts, "; ");
+    constexpr std::string_view Retry = ". Close the game, then start the launcher again to finish it.";
+    return fmt::format("The launcher stopped while {}, and not every file could be put back: {}{}", doing,
+                       text::CauseBefore(causes, Retry), Retry);
   }
   if (Operation.Operation == InstallOperation) {
     return fmt::format("The launcher stopped while {}; its previous files were put back.", doing);

@@ -72,6 +72,27 @@ TEST(JournalLines, ALineCutShortStandsForNothingAndWhatFollowsItCounts) {
   EXPECT_FALSE(readJournal(begin + remove + finishedLine() + undoingLine())->Finished);
 }
 
+// What could not be put back stands inside a sentence, and an error of Windows ends with a full stop of its own.
+TEST(RecoveryMessage, EndsTheFailuresWithOneFullStop) {
+  const struct {
+    std::string_view Operation, Subject, Doing;
+  } operations[] = {{InstallOperation, "fog", "installing fog"},
+                    {RollbackOperation, "fog", "rolling back fog"},
+                    {LoaderInstallOperation, "", "installing the Velqor loader"},
+                    {INIOperation, "fog.ini", "writing fog.ini"}};
+  for (const auto& [operation, subject, doing] : operations) {
+    for (const std::string_view cause : {"rename a.dll: Access denied.", "rename a.dll: Access denied"}) {
+      const Recovery recovery{.Operation = {std::string(operation), std::string(subject), "C:\\Games\\ORVIK"},
+                              .Undone = true,
+                              .Failures = {Error(std::string(cause))}};
+      EXPECT_EQ(recovery.Message(),
+                fmt::format("The launcher stopped while {}, and not every file could be put back: rename a.dll: Access "
+                            "denied. Close the game, then start the launcher again to finish it.",
+                            doing));
+    }
+  }
+}
+
 // Whatever the disk says last is what the next start goes by: an install that had written "finished" and then undoes
 // itself must first take that back, or a start after a crash would finish what had been half undone.
 TEST_F(Recovering, TheJournalsLastWordStands) {
