@@ -195,6 +195,7 @@ TEST(Installs, AnUndoThatPutEveryFileBackLeavesTheFolderOpenToChanges) {
     EXPECT_THAT(ended.Message, HasSubstr("the files were put back"));
   }
   EXPECT_THAT(app.TogglePatch("local", false, true), Succeeds());
+  EXPECT_EQ(app.Snapshot().Message, "local disabled.") << "the failure told of the undo already";
   fixture.Rescan();
   EXPECT_FALSE(fixture.Row("fog").Installed);
   EXPECT_THAT(app.RollbackPatch("fog"), FailsWith("patch is not installed"));

@@ -39,6 +39,16 @@ std::string_view TrimSuffix(std::string_view text, std::string_view suffix) {
   return text.ends_with(suffix) ? text.substr(0, text.size() - suffix.size()) : text;
 }
 
+std::string_view CauseBefore(std::string_view cause, std::string_view rest) {
+  static constexpr std::string_view FullStops[] = {".", "\u3002"};
+  const auto startsWithStop = [rest](std::string_view stop) { return rest.starts_with(stop); };
+  if (!std::ranges::any_of(FullStops, startsWithStop)) return cause;
+  for (const std::string_view stop : FullStops) {
+    if (cause.ends_with(stop)) return cause.substr(0, cause.size() - stop.size());
+  }
+  return cause;
+}
+
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
   for (size_t end; (end = text.find(separator)) != text.npos; text.remove_prefix(end + 1)) {

@@ -66,6 +66,10 @@ std::string Join(const Texts& texts, std::string_view separator) {
 // `from` must not be empty.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
+// A cause, such as an error's text, as a sentence puts it right before `rest`. Where the sentence goes on with a full
+// stop, a cause that ends with one, as the messages of Windows do, leaves its own out.
+std::string_view CauseBefore(std::string_view cause, std::string_view rest);
+
 // A number written as ASCII digits alone: no sign, no blanks, no overflow.
 std::optional<uint64_t> ParseUnsigned(std::string_view text);
 

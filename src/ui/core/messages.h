@@ -25,6 +25,7 @@ struct Alert {
   std::string Message{};
   std::vector<std::string> Details{};
   std::function<void()> OnClose{};  // on OK and on Escape
+  bool IsError = true;              // false for a message that is shown in full only because it is long
 };
 
 }  // namespace velqor::ui::core

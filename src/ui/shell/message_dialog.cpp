@@ -145,7 +145,10 @@ void copyAlert(core::Context& context, const core::Alert& alert) {
   std::string text = context.T(alert.Message);
   for (const std::string& detail : alert.Details) text.append("\n").append(detail);
   const Status copied = dialogs::CopyTextToClipboard(text);
-  if (copied) return context.Toast("Copied to clipboard.", app::MessageKind::Success);
+  if (copied) {
+    return context.Toast(alert.IsError ? "Error copied to clipboard." : "Copied to clipboard.",
+                         app::MessageKind::Success);
+  }
   context.Alert({.Title = "Copy failed", .Message = copied.error().Text(), .OnClose = alert.OnClose});
 }
 

@@ -101,10 +101,12 @@ void StatusBar::Update(const Input& input) {
   layout_ = layOut();
   detailsButtonHovered_ = input.InRect(layout_.DetailsButton);
   if (detailsButtonHovered_ || (!layout_.DetailsButton.Empty() && input.InRect(layout_.Message))) {
-    offerDetails(input, detailsTitle(frame), frame.Message);
+    offerDetails(input, {.Title = std::string(detailsTitle(frame)),
+                         .Message = frame.Message,
+                         .IsError = frame.MessageKind == MessageKind::Error});
   }
   if (frame.CheckState == UpdateCheckState::Failed && !frame.CheckMessage.empty() && input.InRect(layout_.Status)) {
-    offerDetails(input, "Patch catalog check failed", frame.CheckMessage);
+    offerDetails(input, {.Title = "Patch catalog check failed", .Message = frame.CheckMessage});
   }
 
   cancel_.Visible = frame.Task.Active && frame.Task.Cancellable;
@@ -112,9 +114,9 @@ void StatusBar::Update(const Input& input) {
   core::UpdateButton(context_, cancel_, context_.Layout().Cancel, input);
 }
 
-void StatusBar::offerDetails(const Input& input, std::string_view title, const std::string& details) {
+void StatusBar::offerDetails(const Input& input, core::Alert details) {
   context_.Hand = true;
-  if (input.MouseJustUp) context_.Alert({.Title = std::string(title), .Message = details});
+  if (input.MouseJustUp) context_.Alert(std::move(details));
 }
 
 void StatusBar::Draw(engine::Canvas canvas) const {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "ui/core/messages.h"
 #include "ui/core/painter.h"
 #include "ui/shell/shell_context.h"
 #include "ui/widgets/button.h"
@@ -29,7 +30,7 @@ class StatusBar {
   };
 
   Layout layOut() const;
-  void offerDetails(const engine::Input& input, std::string_view title, const std::string& details);
+  void offerDetails(const engine::Input& input, core::Alert details);
 
   void drawTask(engine::Canvas canvas) const;
   void drawMessage(engine::Canvas canvas) const;

@@ -97,7 +97,7 @@ Status Journal::Undoing() {
 }
 
 Status Journal::Settle() {
-  const Status noted = append(revertedLine());
+  const Status noted = append(revertedByItselfLine());
   if (!noted) {
     keep_ = true;
     return noted.error().Wrapped("the journal cannot record that the change was undone");

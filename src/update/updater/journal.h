@@ -49,7 +49,9 @@ class Journal {
   // cannot say so any more fails here, and then stays, so that the next start finishes what it says.
   Status Undoing();
 
-  // Every change was undone. When the journal cannot say so, it stays, and the next start undoes them again.
+  // Every change was undone. The journal says that the operation did so itself, which tells its caller, so that a start
+  // that clears the journal away later does not tell it again. When the journal cannot say so, it stays, and the next
+  // start undoes the changes again and tells of it.
   Status Settle();
 
   // Not every change could be undone, so the journal stays when the operation ends, for the next start to try again.

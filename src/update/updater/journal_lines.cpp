@@ -18,6 +18,7 @@ struct JournalLine {
   std::string Path = {};
   std::string Source = {};
   std::string SHA256 = {};
+  std::string By = {};
 };
 
 constexpr auto JSONMembers(json::For<JournalLine>) {
@@ -26,6 +27,7 @@ constexpr auto JSONMembers(json::For<JournalLine>) {
       json::OmitEmpty("subject", &JournalLine::Subject), json::OmitEmpty("game_dir", &JournalLine::GameDir),
       json::OmitEmpty("tag", &JournalLine::Tag),         json::OmitEmpty("path", &JournalLine::Path),
       json::OmitEmpty("source", &JournalLine::Source),   json::OmitEmpty("sha256", &JournalLine::SHA256),
+      json::OmitEmpty("by", &JournalLine::By),
   };
 }
 
@@ -40,6 +42,10 @@ constexpr std::string_view BackupKind = "backup";
 constexpr std::string_view FinishedKind = "finished";
 constexpr std::string_view UndoingKind = "undoing";
 constexpr std::string_view RevertedKind = "reverted";
+
+// Who wrote "reverted", when it was not a recovery. A launcher that does not know the member reads the line as a
+// recovery's, as it did before.
+constexpr std::string_view ByOperation = "operation";
 
 constexpr std::pair<UndoAction::Kind, std::string_view> UndoKinds[] = {
     {UndoAction::Kind::Remove, "remove"},
@@ -104,6 +110,10 @@ std::string undoingLine() { return written({.Kind = std::string(UndoingKind)}); 
 
 std::string revertedLine() { return written({.Kind = std::string(RevertedKind)}); }
 
+std::string revertedByItselfLine() {
+  return written({.Kind = std::string(RevertedKind), .By = std::string(ByOperation)});
+}
+
 // A line that was cut short is passed over: what it stood for was not done, and a recovery may have written on after
 // it.
 std::optional<JournalAccount> readJournal(std::string_view text) {
@@ -121,8 +131,9 @@ std::optional<JournalAccount> readJournal(std::string_view text) {
       account->BackupDir = line->Path;
     } else if (line->Kind == FinishedKind || line->Kind == UndoingKind) {
       account->Finished = line->Kind == FinishedKind;
-    } else {
-      account->Reverted |= line->Kind == RevertedKind;
+    } else if (line->Kind == RevertedKind && !account->Reverted) {
+      account->Reverted = true;
+      account->RevertedByItself = line->By == ByOperation;
     }
   }
   return account;

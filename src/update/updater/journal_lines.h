@@ -34,9 +34,10 @@ struct JournalAccount {
   JournalHeader Header;
   std::string Tag;
   std::vector<UndoAction> Actions = {};
-  std::string BackupDir = {};  // the backup that the operation writes, or a rollback uses
-  bool Finished = false;       // the operation's last change was made, and stands
-  bool Reverted = false;       // every change was undone: what is left is only to clear its work away
+  std::string BackupDir = {};     // the backup that the operation writes, or a rollback uses
+  bool Finished = false;          // the operation's last change was made, and stands
+  bool Reverted = false;          // every change was undone: what is left is only to clear its work away
+  bool RevertedByItself = false;  // by the operation, which has told of it, and not by the recovery of a start
 };
 
 // A tag is random digits that no other name holds by chance, so that whatever has one in its name is the operation's.
@@ -55,7 +56,9 @@ std::string actionLine(const UndoAction& action);
 std::string backupLine(std::string_view dir);
 std::string finishedLine();
 std::string undoingLine();
-std::string revertedLine();
+std::string revertedLine();  // by a recovery, which has yet to tell of it
+// The operation undid its own changes, and tells its caller so.
+std::string revertedByItselfLine();
 
 // None when not even the first line was written: then nothing was changed.
 std::optional<JournalAccount> readJournal(std::string_view text);

@@ -84,6 +84,7 @@ class Recoverer {
       finishForwards();
     } else {
       recovery_.Undone = true;
+      recovery_.UndoneByItself = account_.RevertedByItself;
       if (!account_.Reverted && !undo()) return std::move(recovery_);
       if (account_.Header.Operation == InstallOperation) abandonBackup();
     }
@@ -172,8 +173,13 @@ class Recoverer {
 
 void logRecovery(logging::Logger& log, const Recovery& recovery) {
   const JournalHeader& header = recovery.Operation;
-  const std::string_view direction = recovery.Undone ? "undoing" : "finishing";
-  log.Info("recovery: {} the interrupted {} {} in {}", direction, header.Operation, header.Subject, header.GameDir);
+  if (recovery.UndoneByItself) {
+    log.Info("recovery: clearing away the {} {} in {}, which had undone itself", header.Operation, header.Subject,
+             header.GameDir);
+  } else {
+    const std::string_view direction = recovery.Undone ? "undoing" : "finishing";
+    log.Info("recovery: {} the interrupted {} {} in {}", direction, header.Operation, header.Subject, header.GameDir);
+  }
   for (const std::string& done : recovery.Done) log.Info("recovery: {}", done);
   for (const Error& failure : recovery.Failures) log.Error("recovery: {}", failure);
   for (const Error& left : recovery.Uncleared) log.Warn("recovery: left for the next start: {}", left);
@@ -290,15 +296,16 @@ std::string Recovery::Message() const {
   if (Operation.Operation == RollbackOperation) doing = fmt::format("rolling back {}", name);
   if (Operation.Operation == LoaderInstallOperation) doing = "installing the Velqor loader";
   if (Operation.Operation == INIOperation) doing = fmt::format("writing {}", name);
-  if (doing.empty() || (!Undone && Failures.empty())) return "";
+  // One that undid itself has told the player already.
+  if (doing.empty() || UndoneByItself || (!Undone && Failures.empty())) return "";
 
   if (!Failures.empty()) {
     std::vector<std::string> texts;
     for (const Error& failure : Failures) texts.push_back(failure.Text());
-    return fmt::format(
-        "The launcher stopped while {}, and not every file could be put back: {}. Close the game, then start the "
-        "launcher again to finish it.",
-        doing, text::Join(texts, "; "));
+    const std::string causes = text::Join(texts, "; ");
+    constexpr std::string_view Retry = ". Close the game, then start the launcher again to finish it.";
+    return fmt::format("The launcher stopped while {}, and not every file could be put back: {}{}", doing,
+                       text::CauseBefore(causes, Retry), Retry);
   }
   if (Operation.Operation == InstallOperation) {
     return fmt::format("The launcher stopped while {}; its previous files were put back.", doing);

@@ -22,6 +22,7 @@ namespace velqor::updater {
 struct Recovery {
   JournalHeader Operation;
   bool Undone = false;            // false when its last change had been made, and it was finished forwards
+  bool UndoneByItself = false;    // in its own run, which told of it: only its work was left to clear away
   std::vector<std::string> Done;  // what was put back, for the log
   std::vector<Error> Failures;    // what could not be put back: the game folder is unsettled until the next try
   std::vector<Error> Uncleared;   // work files that could not be removed yet; the next start tries again

@@ -1,8 +1,10 @@
 #include <windows.h>
 
+#include "base/text/text.h"
 #include "platform/win/win.h"
 #include "shell_test.h"
 #include "support/import_hook.h"
+#include "ui/shell/translations.h"
 
 namespace velqor::ui {
 namespace {
@@ -30,7 +32,7 @@ TEST_F(MessageDialog, AnAlertCopiesItsTextOrSaysWhyNot) {
   ui.Tick();
   ui.Click("Copy");
   EXPECT_EQ(clipboardText(), "нет файла\na.qvp\nb.qvp");
-  EXPECT_TRUE(ui.Shows("Oops") && ui.Shows("Copied to clipboard."));
+  EXPECT_TRUE(ui.Shows("Oops") && ui.Shows("Error copied to clipboard."));
 
   const ImportHook busy("OpenClipboard", refuseClipboard);
   ui.Click("Copy");
@@ -38,6 +40,34 @@ TEST_F(MessageDialog, AnAlertCopiesItsTextOrSaysWhyNot) {
   EXPECT_FALSE(closed);
   ui.Click("OK");
   EXPECT_TRUE(closed && !ui.HasDialog());
+}
+
+// The message line can be read whole in an alert when it is an error, or too long to fit. Its copy says which it was.
+TEST_F(MessageDialog, SaysWhetherItCopiedAnError) {
+  const std::string longMessage =
+      "A message that is no error, " + text::Join(std::vector<std::string_view>(40, "but long"), " ") + ".";
+  for (const std::string language : {"en", "ru", "de", "ja"}) {
+    SCOPED_TRACE(language);
+    ui_.reset();
+    fixture_.Configure([&](config::Config& config) { config.Language = language; });
+    UIDriver& ui = open();
+    const struct {
+      std::string Message;
+      app::MessageKind Kind;
+      std::string_view Said;
+    } cases[] = {{"patch not found", app::MessageKind::Error, "Error copied to clipboard."},
+                 {longMessage, app::MessageKind::Info, "Copied to clipboard."}};
+    for (const auto& [message, kind, said] : cases) {
+      fixture_.App().Notify(message, kind);
+      ui.Tick();
+      ui.Click({layout().Footer.Left + 100, layout().Footer.Center().Y});
+      ui.Click(Translate(language, "Copy"));
+      EXPECT_EQ(clipboardText(), message);
+      EXPECT_TRUE(ui.Shows(Translate(language, said))) << said;
+      EXPECT_TRUE(language == "en" || Translations(language).contains(said)) << said;
+      ui.Click(Translate(language, "OK"));
+    }
+  }
 }
 
 TEST_F(MessageDialog, AQuestionTakesAllInputAndIsAnsweredAtMostOnce) {

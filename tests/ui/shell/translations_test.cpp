@@ -110,6 +110,40 @@ TEST(Translate, FindsAKeyOnlyForTheTextsThatItWasMadeFor) {
   EXPECT_EQ(core::Fill(Translate("de", "Launcher %s skipped"), {"2.1"}), "Launcher 2.1 übersprungen");
 }
 
+// A cause that a translation puts inside a sentence may end with a full stop of its own, as an error of Windows does,
+// in whichever language Windows speaks.
+TEST(Translate, EndsACauseInsideASentenceWithOneFullStop) {
+  const struct {
+    std::string_view Language, Key, Cause, Expected;
+  } cases[] = {
+      {"de",
+       "The launcher stopped while installing %s, and not every file could be put back: %s. Close the game, then start "
+       "the launcher again to finish it.",
+       "rename a.dll: Zugriff verweigert",
+       "Der Launcher wurde beim Installieren von fog beendet, und nicht alle Dateien ließen sich wiederherstellen: "
+       "rename a.dll: Zugriff verweigert. Schließen Sie das Spiel und starten Sie den Launcher neu, um die "
+       "Wiederherstellung abzuschließen."},
+      {"ru",
+       "The launcher stopped while rolling back %s, and not every file could be put back: %s. Close the game, then "
+       "start the launcher again to finish it.",
+       "rename a.dll: Отказано в доступе",
+       "Работа лаунчера прервалась во время отката fog, и восстановить удалось не все файлы: rename a.dll: Отказано в "
+       "доступе. Закройте игру и снова запустите лаунчер, чтобы завершить восстановление."},
+      {"ja",
+       "The launcher stopped while writing %s, and not every file could be put back: %s. Close the game, then start "
+       "the launcher again to finish it.",
+       "rename a.dll: アクセスが拒否されました",
+       "fogの書き込み中にランチャーが停止し、一部のファイルを復元できませんでした：rename a.dll: "
+       "アクセスが拒否されました。ゲームを終了してから、ランチャーをもう一度起動して復元を完了してください。"},
+  };
+  for (const auto& [language, key, cause, expected] : cases) {
+    SCOPED_TRACE(language);
+    for (const std::string_view stop : {"", ".", "\u3002"}) {
+      EXPECT_EQ(core::Fill(Translate(language, key), {"fog", std::string(cause).append(stop)}), expected) << stop;
+    }
+  }
+}
+
 TEST(Fill, NeverTakesAValueForAFormat) {
   EXPECT_EQ(core::Fill("%s has %d of 100%", {"%d %n {}", "7"}), "%d %n {} has 7 of 100%");
   EXPECT_EQ(core::Fill("%d and %s", {"one"}), "one and %s");

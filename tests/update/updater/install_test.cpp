@@ -19,6 +19,7 @@ using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using testing::Property;
 using testing::StartsWith;
 
 class Install : public Sandbox {
@@ -267,7 +268,8 @@ TEST_F(Install, AnUndoThatPutEveryFileBackIsNoFailureWhenItsBackupCannotBeMarked
   EXPECT_EQ(game(), before);
   EXPECT_EQ(onlyBackup().Status, "pending");
 
-  EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
+  // The player has heard of it.
+  EXPECT_THAT(recover(), ElementsAre(AllOf(Field(&Recovery::Failures, IsEmpty()), Property(&Recovery::Message, ""))));
   EXPECT_EQ(onlyBackup().Status, "rolled_back");
   EXPECT_EQ(game(), before);
   EXPECT_THAT(leftovers(), IsEmpty());

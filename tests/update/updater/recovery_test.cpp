@@ -78,6 +78,27 @@ TEST(JournalLines, ALineCutShortStandsForNothingAndWhatFollowsItCounts) {
   EXPECT_FALSE(readJournal(begin + remove + finishedLine() + undoingLine())->Finished);
 }
 
+// What could not be put back stands inside a sentence, and an error of Windows ends with a full stop of its own.
+TEST(RecoveryMessage, EndsTheFailuresWithOneFullStop) {
+  const struct {
+    std::string_view Operation, Subject, Doing;
+  } operations[] = {{InstallOperation, "fog", "installing fog"},
+                    {RollbackOperation, "fog", "rolling back fog"},
+                    {LoaderInstallOperation, "", "installing the Velqor loader"},
+                    {INIOperation, "fog.ini", "writing fog.ini"}};
+  for (const auto& [operation, subject, doing] : operations) {
+    for (const std::string_view cause : {"rename a.dll: Access denied.", "rename a.dll: Access denied"}) {
+      const Recovery recovery{.Operation = {std::string(operation), std::string(subject), "C:\\Games\\ORVIK"},
+                              .Undone = true,
+                              .Failures = {Error(std::string(cause))}};
+      EXPECT_EQ(recovery.Message(),
+                fmt::format("The launcher stopped while {}, and not every file could be put back: rename a.dll: Access "
+                            "denied. Close the game, then start the launcher again to finish it.",
+                            doing));
+    }
+  }
+}
+
 // Whatever the disk says last is what the next start goes by: an install that had written "finished" and then undoes
 // itself must first take that back, or a start after a crash would finish what had been half undone.
 TEST_F(Recovering, TheJournalsLastWordStands) {
@@ -118,6 +139,43 @@ TEST_F(Recovering, TheJournalsLastWordStands) {
     EXPECT_EQ(Must(service_.LatestBackup("fog")).Record.PreviousVersion, "") << "1.0's backup, not 2.0's";
     Must(rollBack("fog"));
   }
+}
+
+// A change that undid itself has told the player, and its journal may stay only for the backup to be marked then. One
+// that a recovery undid, in this version or an earlier one, is told by the start that clears it away, since that
+// recovery may have died before it could tell.
+TEST_F(Recovering, TellsOfAnUndoThatNobodyHasToldOf) {
+  const struct {
+    std::string_view Operation, Subject, Told;
+  } operations[] = {
+      {InstallOperation, "fog", "The launcher stopped while installing fog; its previous files were put back."},
+      {RollbackOperation, "fog", "The launcher stopped while rolling back fog; its files were put back as they were."},
+      {LoaderInstallOperation, "",
+       "The launcher stopped while installing the Velqor loader; the previous loader files were put back."},
+      {INIOperation, "fog.ini", "The launcher stopped while writing fog.ini; it is as it was."},
+  };
+  const std::string made = inGame("made.dat");
+  const UndoAction removeMade{UndoAction::Kind::Remove, made, "", fsutil::HashBytes("made")};
+  for (const auto& [operation, subject, told] : operations) {
+    SCOPED_TRACE(operation);
+    const JournalHeader header{std::string(operation), std::string(subject), gameDir_};
+    {
+      Journal journal = Must(service_.BeginChange(header));
+      UndoLog undo(&journal);
+      Must(undo.WillCreate(made, removeMade.SHA256));
+      writeGame({{"made.dat", "made"}});
+      EXPECT_THAT(undo.Revert(), IsEmpty());
+      journal.KeepForRecovery();
+    }
+    EXPECT_THAT(recover(), ElementsAre(AllOf(Field(&Recovery::Failures, IsEmpty()), Property(&Recovery::Message, ""))));
+    EXPECT_THAT(journals(), IsEmpty());
+
+    WriteFile(path::Join(paths_.JournalDir, journalName(1, "20261229-101500", Tag)),
+              beginLine(header, Tag) + actionLine(removeMade) + revertedLine());
+    EXPECT_THAT(recover(), ElementsAre(Property(&Recovery::Message, told)));
+    EXPECT_THAT(journals(), IsEmpty());
+  }
+  EXPECT_THAT(logText(), HasSubstr("recovery: clearing away the install fog in "));
 }
 
 TEST_F(Recovering, AFileThatCannotBeReadIsNotTakenForAnotherOne) {
