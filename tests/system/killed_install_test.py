@@ -6,8 +6,9 @@ import shutil
 import signal
 from pathlib import Path
 
+import desktop
 import journey
-from journey import command_line, read_files, windows_path, write_files
+from journey import BUILD_DIR, command_line, read_files, windows_path, write_files
 from launcher import wait_for
 
 # Files are installed in the order of their paths, so the second stage is the middle of an install.
@@ -66,6 +67,36 @@ class KilledInstallTest(journey.Journey):
         self.assert_game_has(first)
         self.close(launcher)
         self.assertEqual(self.complaints(), [])
+
+    def test_an_update_that_cannot_be_put_back_yet_stays_in_view_and_keeps_the_game_from_starting(self):
+        launcher, first, second = self.start_with_an_update()
+        with signal_at_first_change(launcher.window.pid, self.game / STAGES[1], signal.SIGKILL):
+            launcher.click("patch's button")
+            self.exit_code()
+        self.assert_halfway(first, second)
+        left = read_files(self.game)
+        lock = self.data / "journal" / "changes.lock"
+        lock.mkdir()
+
+        launcher = self.start()
+        launcher.see("Try again")
+        launcher.do("Check for Updates")
+        launcher.click("Launch")
+        wait_for("the refusal", lambda: not launcher.shows("Try again"))  # behind the alert
+        picture = BUILD_DIR / "pictures" / "a change that waits.png"
+        write_files(picture.parent, {picture.name: desktop.screenshot()})
+        launcher.window.press("Escape")
+        launcher.see("Try again")
+        self.assertFalse(self.game.with_suffix(".run").exists(), "the game started")
+        self.assertEqual(changed(left, read_files(self.game)), [])
+        self.assertIn("launch refused: A change to the game folder was cut short", self.log())
+
+        lock.rmdir()
+        launcher.click("Try again")
+        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
+        wait_for("the strip to go", lambda: not launcher.shows("Try again"))
+        self.assert_game_has(first)
+        self.close(launcher)
 
     def test_a_second_launcher_leaves_an_update_alone_until_the_launcher_that_makes_it_has_died(self):
         stopped, first, second = self.start_with_an_update()

@@ -46,6 +46,7 @@ PLACES = {
     "patch's switch": Place(256, 298, SWITCHED_ON),
     "Rollback": Place(1010, 658, SURFACE),
     "OK of a one-line alert": Place(760, 424, ACCENT),
+    "Try again": Place(1064, 690, ACCENT),  # in the strip of a change that waits
 }
 
 # One line of pixels through the status bar's message, from its coloured dot on.
