@@ -373,8 +373,8 @@ std::vector<JournalHeader> CutShortChanges(const config::Paths& paths) {
     const std::optional<JournalAccount> account = text ? readJournal(*text) : std::nullopt;
     if (!text) {
       changes.emplace_back();
-    } else if (account && !account->Header.GameDir.empty()) {
-      changes.push_back(account->Header);  // a download changes no game folder
+    } else if (account && !account->Header.GameDir.empty() && fsutil::IsDir(account->Header.GameDir)) {
+      changes.push_back(account->Header);  // as the recovery would: a download changes no game folder
     }
   }
   return changes;

@@ -61,8 +61,9 @@ struct ClaimedChanges {
 Result<ClaimedChanges> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir);
 
 // For when the claim cannot be taken for a cause of its own, so that no launcher changes a game folder: the changes
-// that wait in the journal folder to be taken back, the newest first. A journal that cannot be read gives an empty
-// header, since it may be of any game folder.
+// that wait in the journal folder to be taken back, the newest first, but for those of a game folder that is not there,
+// which the recovery leaves too. A journal that cannot be read gives an empty header, since it may be of any game
+// folder.
 std::vector<JournalHeader> CutShortChanges(const config::Paths& paths);
 
 }  // namespace velqor::updater

@@ -99,7 +99,8 @@ void DetailLayout::placeButtons(const app::PatchView& row, Rect inner) {
 
   const Rect corner = Rect::At(inner.Right - ActionWidth, top, ActionWidth, ButtonHeight);
   if (row.Action != PatchAction::None) ActionButton = corner;
-  if (!row.CanRollback || !row.Installed) return;
+  // Its change that waits is put back first: until then, the backup may not be what the files were before it.
+  if (!row.CanRollback || !row.Installed || row.Status == app::PatchStatus::CutShort) return;
   const int raised = ActionButton.Empty() ? 0 : ButtonPitch;
   RollbackButton = corner.Moved({0, -raised});
   Body.Bottom -= raised;
