@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "base/errors/defer.h"
 #include "base/path/path.h"
@@ -13,9 +14,10 @@
 namespace velqor::files {
 namespace {
 
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // Opens without any right to the content, which works whoever else has the file open.
 Result<File> openForStatus(std::string_view path, DWORD flags = 0) {
-  constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   return native::Open(path, {0, ShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags}, "stat");
 }
 
@@ -92,6 +94,36 @@ Result<std::vector<DirEntry>> ReadDir(std::string_view path) {
   if (GetLastError() != ERROR_NO_MORE_FILES) return win::LastPathError("read", path);
 
   std::ranges::sort(entries, {}, &DirEntry::Name);
+  return entries;
+}
+
+Result<std::vector<StampedEntry>> ReadDirStamps(std::string_view path) {
+  const File dir = TRY(native::Open(path, {FILE_LIST_DIRECTORY, ShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS}));
+  if (!TRY(dir.Stat()).IsDir()) return Errorf("open {}: not a directory", path);
+
+  std::vector<StampedEntry> entries;
+  constexpr size_t BufferSize = 64 * 1024;
+  const auto buffer = std::make_unique_for_overwrite<uint64_t[]>(BufferSize / sizeof(uint64_t));  // aligned as needed
+  while (GetFileInformationByHandleEx(dir.NativeHandle(), FileIdBothDirectoryInfo, buffer.get(), BufferSize)) {
+    const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.get());
+    for (;; info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(reinterpret_cast<const char*>(info) +
+                                                                  info->NextEntryOffset)) {
+      std::string name = win::Narrow({info->FileName, info->FileNameLength / sizeof(WCHAR)});
+      if (name != "." && name != "..") {
+        // For a reparse point, the extended attributes' size is its tag.
+        entries.push_back({.Name = std::move(name),
+                           .Type = native::KindOf(info->FileAttributes, info->EaSize),
+                           .Size = info->EndOfFile.QuadPart,
+                           .Written = info->LastWriteTime.QuadPart,
+                           .Changed = info->ChangeTime.QuadPart,
+                           .Number = static_cast<uint64_t>(info->FileId.QuadPart)});
+      }
+      if (info->NextEntryOffset == 0) break;
+    }
+  }
+  if (GetLastError() != ERROR_NO_MORE_FILES) return win::LastPathError("read", path);
+
+  std::ranges::sort(entries, {}, &StampedEntry::Name);
   return entries;
 }
 

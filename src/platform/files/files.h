@@ -28,6 +28,22 @@ struct DirEntry {
 // A folder's entries in ascending byte order of their names.
 Result<std::vector<DirEntry>> ReadDir(std::string_view path);
 
+// An entry as it stands now, so that a later look can tell whether anyone has changed it. Times count 100 ns since
+// 1601, as Windows keeps them.
+struct StampedEntry {
+  std::string Name;
+  Kind Type = Kind::Regular;  // links are not followed
+  int64_t Size = 0;
+  int64_t Written = 0;  // the content; a copy keeps its source's
+  int64_t Changed = 0;  // the content, the name or the attributes; a copy does not keep its source's
+  uint64_t Number = 0;  // on its volume: a file that replaced another has a new one; 0 where there is none
+
+  auto operator<=>(const StampedEntry&) const = default;
+};
+
+// What one read of a folder tells of its entries, at about the cost of ReadDir, in the same order.
+Result<std::vector<StampedEntry>> ReadDirStamps(std::string_view path);
+
 // Makes a folder and its missing parents.
 Status MkdirAll(std::string_view path);
 

@@ -4,6 +4,7 @@
 // It needs the declarations above.
 #include <winternl.h>
 
+#include "platform/win/win.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
 #include "support/temp_dir.h"
@@ -46,6 +47,49 @@ TEST(Files, FailuresAreTestableAndChangeNothing) {
   EXPECT_FALSE(ReadAll(dir.Path()));
   EXPECT_FALSE(Remove(a + std::string("\0.txt", 5)));
   EXPECT_EQ(ReadTree(dir.Path()), (Tree{{"a", "1"}, {"b", "2"}}));
+}
+
+// Without the times, the bytes, nor the size of what it replaced, or of what it was.
+TEST(Files, AFolderStampShowsEachChangeOfAnEntry) {
+  const TempDir dir;
+  const std::string a = dir.Write("a", "one");
+  const std::string b = dir.Write("b", "two");
+  dir.Write("sub/c", "three");
+  const auto before = Must(ReadDirStamps(dir.Path()));
+  ASSERT_EQ(before.size(), 3u);
+  const auto listed = Must(ReadDir(dir.Path()));
+  for (size_t i = 0; i < listed.size(); ++i) {
+    EXPECT_EQ(std::tie(before[i].Name, before[i].Type, before[i].Size),
+              std::tie(listed[i].Name, listed[i].Type, listed[i].Size));
+  }
+  EXPECT_NE(before[0].Number, 0u);
+  EXPECT_NE(before[0].Number, before[1].Number);
+  EXPECT_EQ(Must(ReadDirStamps(dir.Path())), before);
+
+  Sleep(50);  // the file system's clock moves in steps
+  const HANDLE file =
+      CreateFileW(win::Widen(a).c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME written;
+  DWORD count = 0;
+  EXPECT_TRUE(GetFileTime(file, nullptr, nullptr, &written) && ::WriteFile(file, "uno", 3, &count, nullptr) &&
+              SetFileTime(file, nullptr, nullptr, &written));
+  CloseHandle(file);
+  const std::wstring copy = win::Widen(b + ".new");
+  EXPECT_TRUE(CopyFileW(win::Widen(b).c_str(), copy.c_str(), TRUE) &&
+              MoveFileExW(copy.c_str(), win::Widen(b).c_str(), MOVEFILE_REPLACE_EXISTING));
+
+  const auto after = Must(ReadDirStamps(dir.Path()));
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(std::tie(after[0].Number, after[0].Size, after[0].Written),
+            std::tie(before[0].Number, before[0].Size, before[0].Written));
+  EXPECT_NE(after[0].Changed, before[0].Changed);
+  EXPECT_EQ(std::tie(after[1].Size, after[1].Written), std::tie(before[1].Size, before[1].Written));
+  EXPECT_NE(after[1].Number, before[1].Number);
+  EXPECT_EQ(after[2], before[2]);
+
+  EXPECT_THAT(ReadDirStamps(dir / "none"), FailsAs(io::ErrNotExist));
+  EXPECT_THAT(ReadDirStamps(a), FailsWith(testing::EndsWith("not a directory")));
 }
 
 std::optional<File> writer;
