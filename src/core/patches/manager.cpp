@@ -1,7 +1,10 @@
 #include "core/patches/manager.h"
 
+#include <algorithm>
+
 #include "base/path/path.h"
 #include "core/fsutil/files.h"
+#include "core/fsutil/hash.h"
 #include "platform/files/files.h"
 
 namespace velqor::patches {
@@ -36,6 +39,19 @@ Manager::Manager(std::string dir, std::string gameDir, std::string indexFile, Fo
       format_(format),
       gameRunning_(std::move(gameRunning)),
       log_(log ? std::move(log) : logging::NewNop()) {}
+
+Result<FolderLook> Manager::Look() const {
+  FolderLook look;
+  auto entries = files::ReadDirStamps(dir_);
+  if (!entries.Is(io::ErrNotExist)) look.Entries = TRY(std::move(entries), "read patch directory");
+  // A scan reads what a link leads to, and the link's own entry does not change with that.
+  if (look.Entries && std::ranges::count(*look.Entries, files::Kind::Link, &files::StampedEntry::Type) > 0) {
+    return Errorf("the patch folder holds links");
+  }
+  const auto index = files::ReadAll(indexFile_);
+  if (!index.Is(io::ErrNotExist)) look.IndexDigest = fsutil::HashBytes(TRY(index, "read installed patch index"));
+  return look;
+}
 
 Status Manager::SetEnabledPath(std::string_view modulePath, bool enable, bool current, std::string_view id) {
   const std::lock_guard lock(renaming_);

@@ -2,14 +2,17 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/errors/result.h"
 #include "core/logging/logger.h"
 #include "core/patches/format.h"
 #include "core/patches/patch.h"
 #include "core/patches/probe.h"
+#include "platform/files/files.h"
 
 namespace velqor::patches {
 
@@ -17,6 +20,21 @@ inline constexpr NamedError ErrPatchNotFound{"patch not found"};
 inline constexpr NamedError ErrPatchFilenameConflict{"patch filename conflict"};
 inline constexpr NamedError ErrConflictingPatchFiles{"conflicting patch files exist"};
 inline constexpr NamedError ErrPermissionDenied{"permission denied"};
+
+// What a scan reads, as one read of the patch folder and one of the index see it. While two looks at a folder are
+// equal, a scan finds the same in it, whoever has been at work there in between.
+//
+// Modules and sidecars are told by their entries: name, size, the times of their last write and last change, and their
+// number on the volume. A launcher writes a file under a temporary name and then puts it in place, so it gets a new
+// number. A program that copies over a file in place may keep its size, and gives it the source's write time, but the
+// time of the change is the file system's. The index is read whole: it is small, it is edited by hand now and then, and
+// a scan depends on every byte of it.
+struct FolderLook {
+  std::optional<std::vector<files::StampedEntry>> Entries;  // none when there is no patch folder
+  std::optional<std::string> IndexDigest;                   // the SHA-256 of its bytes; none when there is no index
+
+  bool operator==(const FolderLook&) const = default;
+};
 
 // The patches in one game's patch folder. Safe on any thread.
 class Manager {
@@ -27,6 +45,9 @@ class Manager {
 
   // Only reads, and does not wait for a rename. It fails only for a folder that exists and cannot be listed.
   Result<ScanResult> Scan() const;
+
+  // Costs a small part of a scan. Fails where a look cannot stand for a scan, such as for a folder with links in it.
+  Result<FolderLook> Look() const;
 
   // Renames a module for the wanted state, provided that it is still in the `current` one, and never over another file.
   // The id is for the log. The probe must not call back into the manager.

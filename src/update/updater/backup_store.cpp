@@ -90,13 +90,23 @@ Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view 
   return *std::move(latest);
 }
 
-std::set<std::string> backupIDs(std::string_view backupsDir) {
-  std::set<std::string> ids;
+std::map<std::string, std::string> newestBackups(std::string_view backupsDir) {
+  std::map<std::string, std::pair<calendar::Time, std::string>> newest;
   for (const files::DirEntry& folder : files::ReadDir(backupsDir).value_or(std::vector<files::DirEntry>{})) {
     if (!folder.IsDir()) continue;
     const auto backup = readCommittedBackup(path::Join(backupsDir, folder.Name)).value_or(std::nullopt);
-    if (backup) ids.insert(patchKey(backup->PatchID));
+    if (!backup) continue;
+    const auto [found, first] = newest.try_emplace(patchKey(backup->PatchID), backup->CreatedAt, folder.Name);
+    if (!first && backup->CreatedAt > found->second.first) found->second = {backup->CreatedAt, folder.Name};
   }
+  std::map<std::string, std::string> names;
+  for (auto& [key, backup] : newest) names.emplace(key, std::move(backup.second));
+  return names;
+}
+
+std::set<std::string> backupIDs(std::string_view backupsDir) {
+  std::set<std::string> ids;
+  for (const auto& [key, name] : newestBackups(backupsDir)) ids.insert(key);
   return ids;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ Result<StoredBackup> readBackup(std::string_view dir);
 Status markBackup(StoredBackup& backup, std::string_view status, std::string_view temporaryInfix);
 
 Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID);
+// The name of the newest committed backup's folder, by canonical patch id in lower case.
+std::map<std::string, std::string> newestBackups(std::string_view backupsDir);
 std::set<std::string> backupIDs(std::string_view backupsDir);
 
 }  // namespace velqor::updater

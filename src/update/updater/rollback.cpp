@@ -12,6 +12,7 @@
 #include "update/updater/disk.h"
 #include "update/updater/file_names.h"
 #include "update/updater/journal.h"
+#include "update/updater/journal_lines.h"
 #include "update/updater/service.h"
 
 namespace velqor::updater {
@@ -196,5 +197,20 @@ Result<StoredBackup> Service::LatestBackup(std::string_view patchID) const {
 }
 
 std::set<std::string> Service::BackupIDs() const { return backupIDs(paths_.BackupsDir); }
+
+std::map<std::string, std::string> Service::NewestBackups() const { return newestBackups(paths_.BackupsDir); }
+
+Result<BackupsLook> Service::LookAtBackups() const {
+  const auto listed = [](std::string_view dir) -> Result<std::vector<files::StampedEntry>> {
+    auto entries = files::ReadDirStamps(dir);
+    if (entries.Is(io::ErrNotExist)) return std::vector<files::StampedEntry>{};
+    return entries;
+  };
+  BackupsLook look{TRY(listed(paths_.BackupsDir)), TRY(listed(paths_.JournalDir))};
+  std::erase_if(look.Journals, [](const files::StampedEntry& entry) {
+    return entry.Type != files::Kind::Regular || !entry.Name.ends_with(JournalSuffix);
+  });
+  return look;
+}
 
 }  // namespace velqor::updater

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -10,6 +11,7 @@
 #include "base/errors/result.h"
 #include "core/config/paths.h"
 #include "core/logging/logger.h"
+#include "platform/files/files.h"
 #include "platform/locks/guarded.h"
 #include "update/updater/backup.h"
 #include "update/updater/errors.h"
@@ -26,6 +28,17 @@ namespace velqor::updater {
 
 class PackagedINI;
 struct PackageDownload;
+
+// What the answers about backups rest on, as one read of the backups folder and one of the journals see it. While two
+// looks are equal, those answers are the same. A record is rewritten inside its backup's folder, which changes that
+// folder's times; and only by an operation, which leaves a new backup or a new index, or by the recovery of an
+// operation whose journal is there until that recovery has cleared it.
+struct BackupsLook {
+  std::vector<files::StampedEntry> Backups;
+  std::vector<files::StampedEntry> Journals;  // only they, and not the claim, which each change takes
+
+  bool operator==(const BackupsLook&) const = default;
+};
 
 // The launcher's one way to the catalog service, and to changing a game folder with what comes from there.
 //
@@ -81,6 +94,12 @@ class Service {
 
   // The patches that can be rolled back, by their canonical ids in lower case.
   std::set<std::string> BackupIDs() const;
+
+  // For each of those, the name of the folder of the backup that LatestBackup finds, unless its record is locked.
+  std::map<std::string, std::string> NewestBackups() const;
+
+  // Costs two reads of a folder, whatever the number of backups.
+  Result<BackupsLook> LookAtBackups() const;
 
   // The bytes of an INI file that the entry lists. The package is downloaded as for an install, which then reuses it.
   Result<std::string> ReadCatalogINI(const cancel::Context& context, const manifest::Patch& entry,
