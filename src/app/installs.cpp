@@ -1,6 +1,7 @@
 // The tasks that change the game folder from the catalog or from a backup. Each is planned from the state, starts only
 // while the game is stopped, and leaves the work to the update service.
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -145,7 +146,8 @@ Status start(Runtime& runtime, Plan<Request> plan) {
   TRY(RequireGameStopped(runtime, plan.Game));
   Claimed claimed = TRY(ClaimForChange(runtime, plan.Game.Dir));
   plan.Change.Recovered = claimed.Told;
-  const Status current = plan.Seen ? CheckRowCurrent(runtime, *plan.Seen) : Status{};
+  constexpr ActsOn change = std::same_as<Request, updater::RollbackRequest> ? ActsOn::Backup : ActsOn::Module;
+  const Status current = plan.Seen ? CheckRowCurrent(runtime, *plan.Seen, change) : Status{};
 
   const auto state = runtime.State.Write();
   const auto refuse = [&](const Status& refusal) {

@@ -83,6 +83,7 @@ struct PatchView {
   std::vector<std::string> Warnings;
   bool HasUpdate = false;
   bool CanRollback = false;
+  std::string RollbackBackup;  // what a rollback takes back: the name of that backup's folder, when it can
   int64_t Size = 0;
   uint32_t Priority = 0;
   uint32_t ABI = 0;

@@ -207,7 +207,7 @@ PatchView rowOf(const RowContext& context, const Pairing& pairing) {
 }  // namespace
 
 PatchList BuildRows(const RowContext& context, std::span<const patches::Patch> installed,
-                    const std::set<std::string>& backupIDs) {
+                    const NewestBackups& backups) {
   const std::vector<Pairing> pairings = pairUp(installed, channelEntries(context));
   const std::vector<size_t> places = placesByName(pairings);
 
@@ -219,7 +219,10 @@ PatchList BuildRows(const RowContext& context, std::span<const patches::Patch> i
     row = rowOf(context, pairing);
     row.Name = pairing.Name();
     row.PatchSuffix = context.Game.PatchSuffix;
-    row.CanRollback = row.Installed && backupIDs.contains(text::Lower(row.ID));
+    if (const auto backup = backups.find(text::Lower(row.ID)); row.Installed && backup != backups.end()) {
+      row.CanRollback = true;
+      row.RollbackBackup = backup->second;
+    }
     if (!context.CutShort.PatchIDs.empty() && context.CutShort.PatchIDs.contains(text::Lower(row.ID))) {
       markCutShort(row);
     }

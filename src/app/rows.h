@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -30,9 +31,11 @@ struct RowContext {
   static inline const CutShortChanges NoneCutShort{};
 };
 
-// A row for every installed patch, and for every other patch of the selected channel. `backupIDs` are in lower case.
-PatchList BuildRows(const RowContext& context, std::span<const patches::Patch> installed,
-                    const std::set<std::string>& backupIDs);
+// The newest committed backup of each patch that has one: the name of its folder, by canonical id in lower case.
+using NewestBackups = std::map<std::string, std::string>;
+
+// A row for every installed patch, and for every other patch of the selected channel.
+PatchList BuildRows(const RowContext& context, std::span<const patches::Patch> installed, const NewestBackups& backups);
 
 LoaderView BuildLoaderView(const RowContext& context);
 

@@ -1,5 +1,8 @@
 #include "app/scans.h"
 
+#include <algorithm>
+#include <iterator>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -40,16 +43,38 @@ class ScanLog {
   std::vector<Found> found_;
 };
 
+std::optional<DiskLook> lookAt(Runtime& runtime, const patches::Manager& manager) {
+  auto patches = manager.Look();
+  auto backups = runtime.Updater.LookAtBackups();
+  if (!patches || !backups) return std::nullopt;
+  return DiskLook{*std::move(patches), *std::move(backups)};
+}
+
+struct Scan {
+  std::optional<DiskLook> Look;
+  Result<patches::ScanResult> Patches;
+  NewestBackups Backups = {};
+};
+
+// The look comes first, so that whatever changes while the scan reads makes the next look differ from it.
+Scan scan(Runtime& runtime, const patches::Manager& manager) {
+  Scan result{lookAt(runtime, manager), manager.Scan()};
+  // Only an installed patch can be rolled back, so without any the backups need not be read.
+  if (result.Patches && !result.Patches->Patches.empty()) result.Backups = runtime.Updater.NewestBackups();
+  return result;
+}
+
 // Tells whether the result was still current, and so has been applied and reported.
 template <class Report>
-bool apply(Runtime& runtime, const ScanTicket& ticket, Result<patches::ScanResult>& scan, Report& report) {
+bool apply(Runtime& runtime, const ScanTicket& ticket, Scan& scan, Report& report) {
   const auto state = runtime.State.Write();
   if (ticket != state->CurrentScan()) return false;
-  if (!scan) {
-    report(*state, scan.error());
+  if (!scan.Patches) {
+    report(*state, scan.Patches.error());
     return true;
   }
-  state->Installed = std::move(scan->Patches);
+  state->Installed = std::move(scan.Patches->Patches);
+  state->Scanned = std::make_shared<const ScannedDisk>(std::move(scan.Look), std::move(scan.Backups));
   RebuildRows(runtime, *state);
   state->Bump();
   report(*state, Status{});
@@ -60,33 +85,108 @@ bool apply(Runtime& runtime, const ScanTicket& ticket, Result<patches::ScanResul
 // stale, `report` gets it once it has been applied.
 template <class Report>
 void scanAndApply(Runtime& runtime, const ScanTicket& ticket, std::string_view logName, Report report) {
-  auto scan = ticket.Manager->Scan();
-  const ScanLog log(scan);
+  Scan scanned = scan(runtime, *ticket.Manager);
+  const ScanLog log(scanned.Patches);
   // A line for each patch is too much writing to keep the interface waiting for, so it comes once the state is free.
-  if (apply(runtime, ticket, scan, report)) log.Write(*runtime.Log, logName, scan);
+  if (apply(runtime, ticket, scanned, report)) log.Write(*runtime.Log, logName, scanned.Patches);
+}
+
+// As a scan that the launcher starts by itself tells its outcome.
+void reportScan(State& state, const Status& scanned) {
+  if (!scanned) return state.Report(MessageKind::Error, "Patch scan failed: " + scanned.error().Text());
+  if (state.Message != ScanningMessage) return;
+  state.Report(MessageKind::Info, fmt::format("Found {} patch files.", state.Installed.size()));
 }
 
 void runQueuedScan(Runtime& runtime) {
   const std::lock_guard scanning(runtime.Scanning);
   const ScanTicket ticket = *std::exchange(runtime.State.Write()->QueuedScan, std::nullopt);
-  scanAndApply(runtime, ticket, "patch scan", [](State& state, const Status& scanned) {
-    if (!scanned) return state.Report(MessageKind::Error, "Patch scan failed: " + scanned.error().Text());
-    if (state.Message != ScanningMessage) return;
-    state.Report(MessageKind::Info, fmt::format("Found {} patch files.", state.Installed.size()));
+  scanAndApply(runtime, ticket, "patch scan", reportScan);
+}
+
+using Entries = std::vector<files::StampedEntry>;
+
+// A toggle renames a module, and the rows follow without a scan. So a look may differ from the one of their scan by
+// such renames, and still show what the rows show: each entry that went has come back as the same file under the
+// module's other name, which is the name that the rows have for it. The rename itself changes the entry's time of
+// change.
+bool onlyRenamedAsShown(const Entries& before, const Entries& after, std::span<const patches::Patch> installed) {
+  Entries gone;
+  Entries came;
+  std::ranges::set_difference(before, after, std::back_inserter(gone), std::ranges::less{});
+  std::ranges::set_difference(after, before, std::back_inserter(came), std::ranges::less{});
+  if (gone.size() != came.size()) return false;
+  const auto sameFile = [](const files::StampedEntry& was, const files::StampedEntry& is) {
+    return was.Number != 0 &&
+           std::tie(was.Number, was.Type, was.Size, was.Written) == std::tie(is.Number, is.Type, is.Size, is.Written);
+  };
+  return std::ranges::all_of(came, [&](const files::StampedEntry& entry) {
+    const auto was = std::ranges::find_if(gone, [&](const auto& old) { return sameFile(old, entry); });
+    return was != gone.end() && patches::OppositePatchPath(was->Name) == entry.Name &&
+           std::ranges::find(installed, entry.Name, &patches::Patch::FileName) != installed.end();
   });
+}
+
+// Whether the rows show the disk as the look sees it. When they do, the look takes the place of their scan's.
+bool showsAsItIs(State& state, const DiskLook& look) {
+  if (!state.Scanned || !state.Scanned->Look) return false;
+  const DiskLook& scanned = *state.Scanned->Look;
+  if (scanned == look) return true;
+  if (scanned.Backups != look.Backups || scanned.Patches.IndexDigest != look.Patches.IndexDigest) return false;
+  const auto& before = scanned.Patches.Entries;
+  const auto& after = look.Patches.Entries;
+  if (!before || !after || !onlyRenamedAsShown(*before, *after, state.Installed)) return false;
+  state.Scanned = std::make_shared<const ScannedDisk>(look, state.Scanned->Backups);
+  return true;
+}
+
+// A scan that is under way may have listed the folder before what the look saw, so its result goes. This one reports in
+// its place, so that the message line does not wait for it. Neither does it log what it finds: a scan that the player
+// asks for does that.
+Status scanInstead(Runtime& runtime) {
+  const ScanTicket ticket = [&runtime] {
+    const auto state = runtime.State.Write();
+    ++state->ScanEpoch;
+    return state->CurrentScan();
+  }();
+  Scan scanned = scan(runtime, *ticket.Manager);
+  Status outcome = Errorf("the patch folder changed during the scan");  // stays when the result came too late
+  auto report = [&outcome](State& state, const Status& applied) {
+    outcome = applied;
+    reportScan(state, applied);
+  };
+  apply(runtime, ticket, scanned, report);
+  return outcome;
+}
+
+Status bringRowsUpToDate(Runtime& runtime) {
+  const ScanTicket current = runtime.State.Read()->CurrentScan();
+  if (!current.Manager) return ErrGameNotConfigured;
+  const std::optional<DiskLook> look = lookAt(runtime, *current.Manager);
+  if (look && showsAsItIs(*runtime.State.Write(), *look)) return {};
+  TRY(scanInstead(runtime), "scan patch files");
+  return {};
+}
+
+// What a change acts on: the module with its version, and for a rollback also the backup that it would take back.
+auto standing(const PatchView& row, ActsOn change) {
+  static const std::string none;
+  return std::tie(row.Installed, row.Enabled, row.Version, row.RelPath,
+                  change == ActsOn::Backup ? row.RollbackBackup : none);
 }
 
 }  // namespace
 
-void RebuildRows(Runtime& runtime, State& state) {
-  // Only an installed patch can be rolled back, so without any the backups need not be read.
-  const auto backupIDs = state.Installed.empty() ? std::set<std::string>{} : runtime.Updater.BackupIDs();
-  state.Rows = std::make_shared<const PatchList>(BuildRows(state.Context(), state.Installed, backupIDs));
+void RebuildRows(Runtime& /*runtime*/, State& state) {
+  static const NewestBackups none;
+  const NewestBackups& backups = state.Scanned ? state.Scanned->Backups : none;
+  state.Rows = std::make_shared<const PatchList>(BuildRows(state.Context(), state.Installed, backups));
 }
 
 void ForgetInstalled(State& state) {
   ++state.ScanEpoch;
   state.Installed.clear();
+  state.Scanned.reset();
 }
 
 void StartScan(Runtime& runtime, State& state) {
@@ -102,28 +202,11 @@ void RescanNow(Runtime& runtime) {
   if (ticket.Manager) scanAndApply(runtime, ticket, "patch rescan", [](State&, const Status&) {});
 }
 
-Status CheckRowCurrent(Runtime& runtime, const PatchView& seen) {
-  // A scan that is under way may have listed the folder before the other launcher's change, so its result goes. This
-  // one does not wait for it, nor does it log what it finds: a scan that the player asks for does that.
-  const ScanTicket ticket = [&runtime] {
-    const auto state = runtime.State.Write();
-    ++state->ScanEpoch;
-    return state->CurrentScan();
-  }();
-  if (!ticket.Manager) return ErrGameNotConfigured;
-  auto scan = ticket.Manager->Scan();
-  Status scanned = Errorf("the patch folder changed during the scan");  // stays when the result came too late
-  auto report = [&scanned](State&, const Status& applied) { scanned = applied; };
-  apply(runtime, ticket, scan, report);
-  TRY(scanned, "scan patch files");
-
+Status CheckRowCurrent(Runtime& runtime, const PatchView& seen, ActsOn change) {
+  TRY(bringRowsUpToDate(runtime));
   const auto rows = runtime.State.Read()->Rows;
   const PatchView* now = FindRow(*rows, seen.ID);
-  // What a change acts on: the module, its version, and the backup that a rollback would take back.
-  const auto standing = [](const PatchView& row) {
-    return std::tie(row.Installed, row.Enabled, row.Version, row.RelPath, row.CanRollback);
-  };
-  if (now ? standing(*now) != standing(seen) : seen.Installed) return ErrPatchListOutdated;
+  if (now ? standing(*now, change) != standing(seen, change) : seen.Installed) return ErrPatchListOutdated;
   return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/runtime.h"
 
 // Keeps the rows in step with the patch folder. Scans run one at a time, and never under the state's lock.
@@ -7,6 +9,20 @@ namespace velqor::app {
 
 // Stays on the message line until the first scan has a count to put in its place.
 inline constexpr std::string_view ScanningMessage = "Scanning patch files...";
+
+// What a scan rests on besides the patch folder's modules, as a look that costs a few reads of a folder sees it.
+struct DiskLook {
+  patches::FolderLook Patches;
+  updater::BackupsLook Backups;
+
+  bool operator==(const DiskLook&) const = default;
+};
+
+// What the scan behind the rows saw besides the patches.
+struct ScannedDisk {
+  std::optional<DiskLook> Look;  // taken before it; none when it could not be, so that a change scans again
+  NewestBackups Backups;
+};
 
 void RebuildRows(Runtime& runtime, State& state);
 
@@ -24,9 +40,16 @@ inline constexpr NamedError ErrPatchListOutdated{
     "This patch was changed after the list was shown, perhaps by another launcher. The list now shows it as it is: "
     "check it, then try again."};
 
-// For a change to the patch of `seen` that holds the claim, so that nobody else changes the folder: scans on this
-// thread, so that the rows show the folder and the index as they are now, and fails when the patch no longer stands
-// there as the player saw it. A failed scan fails it too.
-Status CheckRowCurrent(Runtime& runtime, const PatchView& seen);
+// What a change acts on, and so what of its patch must still stand as the player saw it.
+enum class ActsOn {
+  Module,  // installed or not, enabled or not, its file and its version: for a toggle, an install or an update
+  Backup,  // all that, and the backup that a rollback takes back
+};
+
+// For a change to the patch of `seen` that holds the claim, so that nobody else changes the folder: brings the rows up
+// to date with the folder, the index and the backups, and fails when the patch no longer stands there as the player
+// saw it. That costs a look at the folders, and a scan on this thread only when the look finds that something has
+// changed since the rows were made. A failed scan fails it too.
+Status CheckRowCurrent(Runtime& runtime, const PatchView& seen, ActsOn change);
 
 }  // namespace velqor::app

@@ -39,6 +39,8 @@ struct ScanTicket {
   bool operator==(const ScanTicket&) const = default;
 };
 
+struct ScannedDisk;  // app/scans.h
+
 // All that can change about the application. A function that takes a State is called with the state's lock held.
 struct State {
   config::Config Config;
@@ -51,6 +53,7 @@ struct State {
   std::optional<std::chrono::steady_clock::time_point> LaunchedAt;
 
   std::vector<patches::Patch> Installed;
+  std::shared_ptr<const ScannedDisk> Scanned;  // what the scan behind Installed saw besides; none before the first
   std::shared_ptr<const PatchList> Rows = std::make_shared<const PatchList>();
   uint64_t ScanEpoch = 0;  // raised whenever the launcher itself changes patch files or their folder
   std::optional<ScanTicket> QueuedScan;

@@ -81,7 +81,7 @@ Result<Toggle> toggleIn(const PatchList& rows, std::string_view id, bool enable,
 // Another launcher may have changed the folder since the player saw it. Once the claim is held nobody can, so the
 // toggle looks again: it is refused when the patch itself has changed, and asks again when its warnings have.
 Result<Toggle> toggleNow(Runtime& runtime, const PatchView& seen, bool enable, bool force) {
-  TRY(CheckRowCurrent(runtime, seen));
+  TRY(CheckRowCurrent(runtime, seen, ActsOn::Module));
   return toggleIn(*runtime.State.Read()->Rows, seen.ID, enable, force);
 }
 

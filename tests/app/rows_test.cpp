@@ -89,7 +89,7 @@ TEST(Rows, ACatalogRowSharesItsTextsAndOutlivesTheCatalog) {
   entry.Readme = "# Fog";
   entry.PrimaryFile = "velqor/fog.qvp";
   entry.Files = {{"a.INI"}, {"readme.txt"}, {"Configs/B.ini"}, {"c.ini/file"}};
-  sample.BackupIDs = {"fog"};
+  sample.Backups = {{"fog", "20250101T000000Z-fog-1234"}};
   const PatchList rows = sample.Rows();
   EXPECT_EQ(rows[1].Readme.get(), &entry.Readme);
   sample.Catalog.reset();

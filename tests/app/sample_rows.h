@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@ struct SampleRows {
   game::Info Game = {.PatchSuffix = ".qvp"};
   std::vector<patches::Patch> Installed;
   std::shared_ptr<manifest::Manifest> Catalog;
-  std::set<std::string> BackupIDs;
+  NewestBackups Backups;
 
   // Both give a record that is valid until the next is added. Its name is its id in brackets.
   patches::Patch& Install(const std::string& id, const std::string& version = "1.0", bool enabled = true) {
@@ -27,7 +26,7 @@ struct SampleRows {
     return Catalog->Patches.emplace_back(manifest::Patch{.ID = id, .Name = "[" + id + "]", .Version = version});
   }
 
-  PatchList Rows() const { return BuildRows({Config, Game, Catalog}, Installed, BackupIDs); }
+  PatchList Rows() const { return BuildRows({Config, Game, Catalog}, Installed, Backups); }
   LoaderView Loader() const { return BuildLoaderView({Config, Game, Catalog}); }
 };
 
