@@ -127,6 +127,21 @@ Result<std::vector<StampedEntry>> ReadDirStamps(std::string_view path) {
   return entries;
 }
 
+Result<StampedEntry> Stamp(std::string_view path) {
+  const File file = TRY(openForStatus(path, FILE_FLAG_OPEN_REPARSE_POINT));
+  const Info info = TRY(file.Stat());
+  FILE_BASIC_INFO times;
+  if (!GetFileInformationByHandleEx(file.NativeHandle(), FileBasicInfo, &times, sizeof times)) {
+    return win::LastPathError("stat", path);
+  }
+  return StampedEntry{.Name = std::string(path::Base(path)),
+                      .Type = info.Type,
+                      .Size = info.Size,
+                      .Written = times.LastWriteTime.QuadPart,
+                      .Changed = times.ChangeTime.QuadPart,
+                      .Number = info.ID.Index};
+}
+
 // Climbs to the first folder that exists, so that a deep path from outside cannot exhaust the stack.
 Result<std::vector<std::string>> MissingFolders(std::string_view path) {
   std::vector<std::string> missing;

@@ -44,6 +44,9 @@ struct StampedEntry {
 // What one read of a folder tells of its entries, at about the cost of ReadDir, in the same order.
 Result<std::vector<StampedEntry>> ReadDirStamps(std::string_view path);
 
+// The same of one entry, as its folder's listing tells it.
+Result<StampedEntry> Stamp(std::string_view path);
+
 // Makes a folder and its missing parents.
 Status MkdirAll(std::string_view path);
 

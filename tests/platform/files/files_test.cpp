@@ -87,6 +87,7 @@ TEST(Files, AFolderStampShowsEachChangeOfAnEntry) {
   EXPECT_EQ(std::tie(after[1].Size, after[1].Written), std::tie(before[1].Size, before[1].Written));
   EXPECT_NE(after[1].Number, before[1].Number);
   EXPECT_EQ(after[2], before[2]);
+  EXPECT_EQ(Must(Stamp(a)), after[0]);
 
   EXPECT_THAT(ReadDirStamps(dir / "none"), FailsAs(io::ErrNotExist));
   EXPECT_THAT(ReadDirStamps(a), FailsWith(testing::EndsWith("not a directory")));
