@@ -43,25 +43,80 @@ class ScanLog {
   std::vector<Found> found_;
 };
 
-std::optional<DiskLook> lookAt(Runtime& runtime, const patches::Manager& manager) {
+// A look, and where the watch of the patch folder stood when it was taken.
+struct Sighting {
+  DiskLook Look;
+  std::shared_ptr<files::FolderWatch> Watch;
+  uint64_t Heard = 0;
+};
+
+// Reads the patch folder, and keeps a watch on it from then on, where it can.
+std::optional<Sighting> lookAt(Runtime& runtime, const patches::Manager& manager,
+                               std::shared_ptr<files::FolderWatch> watch) {
+  if (!watch || !watch->Listening() || !watch->StillThere()) watch = manager.Watch().value_or(nullptr);
+  const uint64_t heard = watch ? watch->Now() : 0;
   auto patches = manager.Look();
   auto backups = runtime.Updater.LookAtBackups();
   if (!patches || !backups) return std::nullopt;
-  return DiskLook{*std::move(patches), *std::move(backups)};
+  return Sighting{{*std::move(patches), *std::move(backups)}, std::move(watch), heard};
+}
+
+using Entries = std::vector<files::StampedEntry>;
+
+// The entries after those changes, when they are only renames: an entry that went is looked at under its new name.
+std::optional<Entries> followRenames(Entries entries, std::span<const files::FolderChange> changes,
+                                     const patches::Manager& manager) {
+  for (const files::FolderChange& change : changes) {
+    const auto place = std::ranges::lower_bound(entries, change.Name, {}, &files::StampedEntry::Name);
+    const bool listed = place != entries.end() && place->Name == change.Name;
+    if (change.What == files::FolderChange::RenamedFrom && listed) {
+      entries.erase(place);
+    } else if (change.What == files::FolderChange::RenamedTo && !listed) {
+      auto entry = manager.LookAtEntry(change.Name);
+      if (!entry) return std::nullopt;
+      entries.insert(place, *std::move(entry));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return entries;
+}
+
+// Without a read of the patch folder, where the watch can tell what has changed there since the rows' look. Windows
+// tells of a change as it is made, and the watch's thread hears of it a moment later, so one that another launcher made
+// while it held the claim is heard of long before this launcher can take the claim.
+std::optional<Sighting> lookAgain(Runtime& runtime, const patches::Manager& manager, const ScannedDisk& scanned) {
+  if (!scanned.Look || !scanned.Look->Patches.Entries || !scanned.Watch || !scanned.Watch->StillThere()) {
+    return std::nullopt;
+  }
+  const auto heard = scanned.Watch->Since(scanned.Heard);
+  if (!heard) return std::nullopt;
+  auto entries = followRenames(*scanned.Look->Patches.Entries, heard->Changes, manager);
+  auto index = manager.LookAtIndex();
+  auto backups = runtime.Updater.LookAtBackups();
+  if (!entries || !index || !backups) return std::nullopt;
+  return Sighting{{{std::move(entries), *std::move(index)}, *std::move(backups)}, scanned.Watch, heard->Next};
 }
 
 struct Scan {
-  std::optional<DiskLook> Look;
+  std::optional<Sighting> Look;
   Result<patches::ScanResult> Patches;
   NewestBackups Backups = {};
 };
 
 // The look comes first, so that whatever changes while the scan reads makes the next look differ from it.
-Scan scan(Runtime& runtime, const patches::Manager& manager) {
-  Scan result{lookAt(runtime, manager), manager.Scan()};
+Scan scan(Runtime& runtime, const patches::Manager& manager, std::shared_ptr<files::FolderWatch> watch) {
+  Scan result{lookAt(runtime, manager, std::move(watch)), manager.Scan()};
   // Only an installed patch can be rolled back, so without any the backups need not be read.
   if (result.Patches && !result.Patches->Patches.empty()) result.Backups = runtime.Updater.NewestBackups();
   return result;
+}
+
+std::shared_ptr<const ScannedDisk> remember(std::optional<Sighting> look,
+                                            std::shared_ptr<const NewestBackups> backups) {
+  if (!look) return std::make_shared<const ScannedDisk>(nullptr, nullptr, 0, std::move(backups));
+  return std::make_shared<const ScannedDisk>(std::make_shared<const DiskLook>(std::move(look->Look)),
+                                             std::move(look->Watch), look->Heard, std::move(backups));
 }
 
 // Tells whether the result was still current, and so has been applied and reported.
@@ -74,18 +129,24 @@ bool apply(Runtime& runtime, const ScanTicket& ticket, Scan& scan, Report& repor
     return true;
   }
   state->Installed = std::move(scan.Patches->Patches);
-  state->Scanned = std::make_shared<const ScannedDisk>(std::move(scan.Look), std::move(scan.Backups));
+  state->Scanned = remember(std::move(scan.Look), std::make_shared<const NewestBackups>(std::move(scan.Backups)));
   RebuildRows(runtime, *state);
   state->Bump();
   report(*state, Status{});
   return true;
 }
 
+// The watch that the rows' scan kept on the folder of that ticket, to go on with.
+std::shared_ptr<files::FolderWatch> watchFor(const State& state, const ScanTicket& ticket) {
+  return state.Scanned && ticket.Manager == state.Manager ? state.Scanned->Watch : nullptr;
+}
+
 // Called with the scan lock held, which also keeps the scans' lines in the log in their order. Unless the result is
 // stale, `report` gets it once it has been applied.
 template <class Report>
 void scanAndApply(Runtime& runtime, const ScanTicket& ticket, std::string_view logName, Report report) {
-  Scan scanned = scan(runtime, *ticket.Manager);
+  std::shared_ptr<files::FolderWatch> watch = watchFor(*runtime.State.Read(), ticket);
+  Scan scanned = scan(runtime, *ticket.Manager, std::move(watch));
   const ScanLog log(scanned.Patches);
   // A line for each patch is too much writing to keep the interface waiting for, so it comes once the state is free.
   if (apply(runtime, ticket, scanned, report)) log.Write(*runtime.Log, logName, scanned.Patches);
@@ -103,8 +164,6 @@ void runQueuedScan(Runtime& runtime) {
   const ScanTicket ticket = *std::exchange(runtime.State.Write()->QueuedScan, std::nullopt);
   scanAndApply(runtime, ticket, "patch scan", reportScan);
 }
-
-using Entries = std::vector<files::StampedEntry>;
 
 // A toggle renames a module, and the rows follow without a scan. So a look may differ from the one of their scan by
 // such renames, and still show what the rows show: each entry that went has come back as the same file under the
@@ -127,16 +186,18 @@ bool onlyRenamedAsShown(const Entries& before, const Entries& after, std::span<c
   });
 }
 
-// Whether the rows show the disk as the look sees it. When they do, the look takes the place of their scan's.
-bool showsAsItIs(State& state, const DiskLook& look) {
-  if (!state.Scanned || !state.Scanned->Look) return false;
+// Whether the rows, which `basis` was behind, show the disk as the look sees it. When they do, the look takes the place
+// of their scan's.
+bool showsAsItIs(State& state, const ScannedDisk* basis, Sighting& look) {
+  if (!state.Scanned || state.Scanned.get() != basis || !state.Scanned->Look) return false;
   const DiskLook& scanned = *state.Scanned->Look;
-  if (scanned == look) return true;
-  if (scanned.Backups != look.Backups || scanned.Patches.IndexDigest != look.Patches.IndexDigest) return false;
-  const auto& before = scanned.Patches.Entries;
-  const auto& after = look.Patches.Entries;
-  if (!before || !after || !onlyRenamedAsShown(*before, *after, state.Installed)) return false;
-  state.Scanned = std::make_shared<const ScannedDisk>(look, state.Scanned->Backups);
+  if (scanned != look.Look) {
+    if (scanned.Backups != look.Look.Backups || scanned.Patches.Index != look.Look.Patches.Index) return false;
+    const auto& before = scanned.Patches.Entries;
+    const auto& after = look.Look.Patches.Entries;
+    if (!before || !after || !onlyRenamedAsShown(*before, *after, state.Installed)) return false;
+  }
+  state.Scanned = remember(std::move(look), state.Scanned->Backups);
   return true;
 }
 
@@ -144,12 +205,12 @@ bool showsAsItIs(State& state, const DiskLook& look) {
 // its place, so that the message line does not wait for it. Neither does it log what it finds: a scan that the player
 // asks for does that.
 Status scanInstead(Runtime& runtime) {
-  const ScanTicket ticket = [&runtime] {
+  const auto [ticket, watch] = [&runtime] {
     const auto state = runtime.State.Write();
     ++state->ScanEpoch;
-    return state->CurrentScan();
+    return std::pair{state->CurrentScan(), watchFor(*state, state->CurrentScan())};
   }();
-  Scan scanned = scan(runtime, *ticket.Manager);
+  Scan scanned = scan(runtime, *ticket.Manager, watch);
   Status outcome = Errorf("the patch folder changed during the scan");  // stays when the result came too late
   auto report = [&outcome](State& state, const Status& applied) {
     outcome = applied;
@@ -160,10 +221,14 @@ Status scanInstead(Runtime& runtime) {
 }
 
 Status bringRowsUpToDate(Runtime& runtime) {
-  const ScanTicket current = runtime.State.Read()->CurrentScan();
+  const auto [current, basis] = [&runtime] {
+    const auto state = runtime.State.Read();
+    return std::pair{state->CurrentScan(), state->Scanned};
+  }();
   if (!current.Manager) return ErrGameNotConfigured;
-  const std::optional<DiskLook> look = lookAt(runtime, *current.Manager);
-  if (look && showsAsItIs(*runtime.State.Write(), *look)) return {};
+  std::optional<Sighting> look = basis ? lookAgain(runtime, *current.Manager, *basis) : std::nullopt;
+  if (!look) look = lookAt(runtime, *current.Manager, basis ? basis->Watch : nullptr);
+  if (look && showsAsItIs(*runtime.State.Write(), basis.get(), *look)) return {};
   TRY(scanInstead(runtime), "scan patch files");
   return {};
 }
@@ -179,7 +244,7 @@ auto standing(const PatchView& row, ActsOn change) {
 
 void RebuildRows(Runtime& /*runtime*/, State& state) {
   static const NewestBackups none;
-  const NewestBackups& backups = state.Scanned ? state.Scanned->Backups : none;
+  const NewestBackups& backups = state.Scanned && state.Scanned->Backups ? *state.Scanned->Backups : none;
   state.Rows = std::make_shared<const PatchList>(BuildRows(state.Context(), state.Installed, backups));
 }
 

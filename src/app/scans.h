@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <memory>
 
 #include "app/runtime.h"
 
@@ -20,8 +21,10 @@ struct DiskLook {
 
 // What the scan behind the rows saw besides the patches.
 struct ScannedDisk {
-  std::optional<DiskLook> Look;  // taken before it; none when it could not be, so that a change scans again
-  NewestBackups Backups;
+  std::shared_ptr<const DiskLook> Look;  // taken before it; none when it could not be, so that a change scans again
+  std::shared_ptr<files::FolderWatch> Watch;  // of the patch folder; none where it cannot be watched
+  uint64_t Heard = 0;                         // where the watch stood when the look was taken
+  std::shared_ptr<const NewestBackups> Backups;
 };
 
 void RebuildRows(Runtime& runtime, State& state);

@@ -4,7 +4,6 @@
 
 #include "base/path/path.h"
 #include "core/fsutil/files.h"
-#include "core/fsutil/hash.h"
 #include "platform/files/files.h"
 
 namespace velqor::patches {
@@ -48,10 +47,21 @@ Result<FolderLook> Manager::Look() const {
   if (look.Entries && std::ranges::count(*look.Entries, files::Kind::Link, &files::StampedEntry::Type) > 0) {
     return Errorf("the patch folder holds links");
   }
-  const auto index = files::ReadAll(indexFile_);
-  if (!index.Is(io::ErrNotExist)) look.IndexDigest = fsutil::HashBytes(TRY(index, "read installed patch index"));
+  look.Index = TRY(LookAtIndex());
   return look;
 }
+
+Result<std::optional<files::StampedEntry>> Manager::LookAtIndex() const {
+  auto index = files::Stamp(indexFile_);
+  if (index.Is(io::ErrNotExist)) return std::nullopt;
+  return TRY(std::move(index), "look at installed patch index");
+}
+
+Result<files::StampedEntry> Manager::LookAtEntry(std::string_view name) const {
+  return files::Stamp(path::Join(dir_, name));
+}
+
+Result<std::unique_ptr<files::FolderWatch>> Manager::Watch() const { return files::FolderWatch::Start(dir_); }
 
 Status Manager::SetEnabledPath(std::string_view modulePath, bool enable, bool current, std::string_view id) {
   const std::lock_guard lock(renaming_);

@@ -13,6 +13,7 @@
 #include "core/patches/patch.h"
 #include "core/patches/probe.h"
 #include "platform/files/files.h"
+#include "platform/files/folder_watch.h"
 
 namespace velqor::patches {
 
@@ -21,17 +22,17 @@ inline constexpr NamedError ErrPatchFilenameConflict{"patch filename conflict"};
 inline constexpr NamedError ErrConflictingPatchFiles{"conflicting patch files exist"};
 inline constexpr NamedError ErrPermissionDenied{"permission denied"};
 
-// What a scan reads, as one read of the patch folder and one of the index see it. While two looks at a folder are
+// What a scan reads, as one read of the patch folder and a look at the index see it. While two looks at a folder are
 // equal, a scan finds the same in it, whoever has been at work there in between.
 //
-// Modules and sidecars are told by their entries: name, size, the times of their last write and last change, and their
-// number on the volume. A launcher writes a file under a temporary name and then puts it in place, so it gets a new
-// number. A program that copies over a file in place may keep its size, and gives it the source's write time, but the
-// time of the change is the file system's. The index is read whole: it is small, it is edited by hand now and then, and
-// a scan depends on every byte of it.
+// Modules, sidecars and the index are told by their entries: name, size, the times of their last write and last change,
+// and their number on the volume. A launcher writes a file under a temporary name and then puts it in place, so it gets
+// a new number. A program that copies over a file in place may keep its size, and gives it the source's write time, but
+// the time of the change is the file system's. Only two changes of one file within one tick of that clock, with a look
+// in between, would look the same, and no launcher makes such changes.
 struct FolderLook {
   std::optional<std::vector<files::StampedEntry>> Entries;  // none when there is no patch folder
-  std::optional<std::string> IndexDigest;                   // the SHA-256 of its bytes; none when there is no index
+  std::optional<files::StampedEntry> Index;                 // none when there is no index
 
   bool operator==(const FolderLook&) const = default;
 };
@@ -48,6 +49,11 @@ class Manager {
 
   // Costs a small part of a scan. Fails where a look cannot stand for a scan, such as for a folder with links in it.
   Result<FolderLook> Look() const;
+
+  // The parts of a look, for a caller that watches the folder and so needs to look only at what it has heard changed.
+  Result<std::optional<files::StampedEntry>> LookAtIndex() const;
+  Result<files::StampedEntry> LookAtEntry(std::string_view name) const;
+  Result<std::unique_ptr<files::FolderWatch>> Watch() const;
 
   // Renames a module for the wanted state, provided that it is still in the `current` one, and never over another file.
   // The id is for the log. The probe must not call back into the manager.

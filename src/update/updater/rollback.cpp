@@ -201,12 +201,11 @@ std::set<std::string> Service::BackupIDs() const { return backupIDs(paths_.Backu
 std::map<std::string, std::string> Service::NewestBackups() const { return newestBackups(paths_.BackupsDir); }
 
 Result<BackupsLook> Service::LookAtBackups() const {
-  const auto listed = [](std::string_view dir) -> Result<std::vector<files::StampedEntry>> {
-    auto entries = files::ReadDirStamps(dir);
-    if (entries.Is(io::ErrNotExist)) return std::vector<files::StampedEntry>{};
-    return entries;
-  };
-  BackupsLook look{TRY(listed(paths_.BackupsDir)), TRY(listed(paths_.JournalDir))};
+  BackupsLook look;
+  auto folder = files::Stamp(paths_.BackupsDir);
+  if (!folder.Is(io::ErrNotExist)) look.Folder = TRY(std::move(folder));
+  auto journals = files::ReadDirStamps(paths_.JournalDir);
+  if (!journals.Is(io::ErrNotExist)) look.Journals = TRY(std::move(journals));
   std::erase_if(look.Journals, [](const files::StampedEntry& entry) {
     return entry.Type != files::Kind::Regular || !entry.Name.ends_with(JournalSuffix);
   });

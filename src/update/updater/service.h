@@ -29,12 +29,13 @@ namespace velqor::updater {
 class PackagedINI;
 struct PackageDownload;
 
-// What the answers about backups rest on, as one read of the backups folder and one of the journals see it. While two
-// looks are equal, those answers are the same. A record is rewritten inside its backup's folder, which changes that
-// folder's times; and only by an operation, which leaves a new backup or a new index, or by the recovery of an
-// operation whose journal is there until that recovery has cleared it.
+// What the answers about backups rest on, as a look at the backups folder and one read of the journals see it. While
+// two looks are equal, and the index has not been replaced either, those answers are the same. A backup's folder is
+// made or removed in the backups folder, which changes that folder's times; and a record is rewritten in its backup's
+// folder only by an operation, which also replaces the index, or by the recovery of one, whose journal is there until
+// that recovery has cleared it.
 struct BackupsLook {
-  std::vector<files::StampedEntry> Backups;
+  std::optional<files::StampedEntry> Folder;  // none before the first backup
   std::vector<files::StampedEntry> Journals;  // only they, and not the claim, which each change takes
 
   bool operator==(const BackupsLook&) const = default;
@@ -98,7 +99,7 @@ class Service {
   // For each of those, the name of the folder of the backup that LatestBackup finds, unless its record is locked.
   std::map<std::string, std::string> NewestBackups() const;
 
-  // Costs two reads of a folder, whatever the number of backups.
+  // Costs the same whatever the number of backups.
   Result<BackupsLook> LookAtBackups() const;
 
   // The bytes of an INI file that the entry lists. The package is downloaded as for an install, which then reuses it.
