@@ -12,6 +12,7 @@ void MeasureLongList(Report& report);
 void MeasureCatalog(Report& report);
 void MeasureDiamonds(Report& report);
 void MeasureInstall(Report& report);
+void MeasureChanges(Report& report);
 void MeasureSize(Report& report);
 
 }  // namespace velqor::bench

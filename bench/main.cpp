@@ -19,8 +19,9 @@ struct Benchmark {
 };
 
 constexpr Benchmark Benchmarks[] = {
-    {"start", MeasureStart},     {"idle", MeasureIdling},       {"redraw", MeasureRedraw},   {"list", MeasureLongList},
-    {"catalog", MeasureCatalog}, {"diamonds", MeasureDiamonds}, {"install", MeasureInstall}, {"size", MeasureSize},
+    {"start", MeasureStart},     {"idle", MeasureIdling},     {"redraw", MeasureRedraw},
+    {"list", MeasureLongList},   {"catalog", MeasureCatalog}, {"diamonds", MeasureDiamonds},
+    {"install", MeasureInstall}, {"changes", MeasureChanges}, {"size", MeasureSize},
 };
 
 // Starts the command line of a process that is to run one benchmark itself.

@@ -2,8 +2,10 @@
 
 #include "base/path/path.h"
 #include "core/fsutil/hash.h"
+#include "core/patches/index.h"
 #include "support/locations.h"
 #include "support/matchers.h"
+#include "update/updater/backup.h"
 #include "update/updater/catalog_cache.h"
 
 namespace velqor::bench {
@@ -70,6 +72,46 @@ UsedLauncher::UsedLauncher(int installed, int catalogEntries) : installed_(insta
   const config::Config config = config::Load(Paths().ConfigFile).Value;
   const auto catalog = std::make_shared<const manifest::Manifest>(SampleCatalog(catalogEntries));
   Must(updater::saveCache(Paths(), {config.ManifestURL, config.UpdateChannel}, {catalog, calendar::Now()}));
+}
+
+void UsedLauncher::RecordInstalls() const {
+  const calendar::Time installedAt = calendar::Now();
+  patches::Index index;
+  for (int number = 0; number < installed_; ++number) {
+    const std::string id = SampleID(number);
+    const std::string relPath = fmt::format("velqor/{}.qvp", id);
+    const std::string module = support::MakeModule(sampleModule(number));
+    const std::string hash = fsutil::HashBytes(module);
+    const auto size = std::ssize(module);
+    support::Module replaced = sampleModule(number);
+    replaced.Version = "1.0";
+    const std::string previous = support::MakeModule(replaced);
+    const std::string backupID = fmt::format("20250101-000000-{}-{:04}", id, number);
+    index.Set({.ID = id,
+               .Version = sampleModule(number).Version,
+               .PrimaryFile = relPath,
+               .Enabled = number % 10 != 9,
+               .Files = {{relPath, hash, size}},
+               .InstalledAt = installedAt,
+               .ArchiveSHA256 = SampleEntry(number).SHA256,
+               .BackupID = backupID});
+
+    const std::string backupDir = path::Join(Paths().BackupsDir, backupID);
+    support::WriteFile(path::Join(backupDir, "files", relPath), previous);
+    support::WriteFile(
+        path::Join(backupDir, "backup.json"),
+        updater::formatBackup({.SchemaVersion = updater::BackupSchemaVersion,
+                               .ID = backupID,
+                               .PatchID = id,
+                               .Status = std::string(updater::BackupCommitted),
+                               .CreatedAt = installedAt,
+                               .GameDir = Game().Path(),
+                               .PreviousVersion = "1.0",
+                               .PrimaryFile = relPath,
+                               .WasEnabled = true,
+                               .Files = {{relPath, true, fsutil::HashBytes(previous), std::ssize(previous)}}}));
+  }
+  Must(index.Save(Paths().InstalledIndexFile));
 }
 
 app::App& UsedLauncher::Open() {

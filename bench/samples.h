@@ -21,6 +21,9 @@ class UsedLauncher : public support::AppFixture {
  public:
   explicit UsedLauncher(int installed = 50, int catalogEntries = 500);
 
+  // Writes the index's record and the committed backup that an install from the catalog leaves for each patch.
+  void RecordInstalls() const;
+
   // Also makes sure that the cache and the patches were really found.
   app::App& Open();
 
