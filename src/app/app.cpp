@@ -89,7 +89,8 @@ App::~App() { Close(); }
 void App::Close() {
   runtime_->Root.Cancel();
   runtime_->Workers.Join();
-  runtime_->Log->Info("shutdown");  // dropped once the log is closed
+  runtime_->State.Write()->Scanned.reset();  // and with it the watch of the patch folder, which holds it open
+  runtime_->Log->Info("shutdown");           // dropped once the log is closed
   Ignore(runtime_->Log->Close());
 }
 

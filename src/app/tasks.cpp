@@ -117,6 +117,8 @@ Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir) {
   const Recovered told = TellRecoveries(runtime, *state, claimed->Recovered);
   if (const Status ready = claimed->Ready(); !ready) {
     told.Say(*state, MessageKind::Info, "");
+    // Its recovery may have put back some of the folder's files, though not all.
+    if (!claimed->Recovered.empty()) StartScan(runtime, *state);
     return ready.error();
   }
   return Claimed{std::move(claimed->Claim), told};

@@ -59,6 +59,7 @@ TEST(Toggle, AModuleThatWentAwayIsReportedAndTheFolderScannedAgain) {
   CloseHandle(handle);
   ASSERT_FALSE(toggled);
   EXPECT_EQ(app.Snapshot().Message, "Cannot change patch state: " + toggled.error().Text());
+  fixture.Rescan();  // what the failed toggle asked for, which must not land after the removal below
 
   Must(files::Remove(module));
   EXPECT_THAT(app.TogglePatch("fog", false, false), FailsAs(ErrPatchListOutdated));
