@@ -82,16 +82,30 @@ std::optional<Entries> followRenames(Entries entries, std::span<const files::Fol
   return entries;
 }
 
+// Whether the entries have the module file of the patch that a change acts on, under either of its names, as it is now.
+bool listAsItIs(const Entries& entries, std::string_view moduleName, const patches::Manager& manager) {
+  if (moduleName.empty()) return true;
+  for (const std::string& name : {std::string(moduleName), patches::OppositePatchPath(moduleName)}) {
+    const auto listed = std::ranges::lower_bound(entries, name, {}, &files::StampedEntry::Name);
+    const auto now = manager.LookAtEntry(name);
+    const bool wasListed = listed != entries.end() && listed->Name == name;
+    if (wasListed ? !now || *now != *listed : !now.Is(io::ErrNotExist)) return false;
+  }
+  return true;
+}
+
 // Without a read of the patch folder, where the watch can tell what has changed there since the rows' look. Windows
-// tells of a change as it is made, and the watch's thread hears of it a moment later, so one that another launcher made
-// while it held the claim is heard of long before this launcher can take the claim.
-std::optional<Sighting> lookAgain(Runtime& runtime, const patches::Manager& manager, const ScannedDisk& scanned) {
+// tells of a change as it is made, and the watch's thread hears of it a moment later. Another launcher may let go of
+// the claim within that moment, so the module that the change acts on is looked at itself.
+std::optional<Sighting> lookAgain(Runtime& runtime, const patches::Manager& manager, const ScannedDisk& scanned,
+                                  std::string_view moduleName) {
   if (!scanned.Look || !scanned.Look->Patches.Entries || !scanned.Watch || !scanned.Watch->StillThere()) {
     return std::nullopt;
   }
   const auto heard = scanned.Watch->Since(scanned.Heard);
   if (!heard) return std::nullopt;
   auto entries = followRenames(*scanned.Look->Patches.Entries, heard->Changes, manager);
+  if (entries && !listAsItIs(*entries, moduleName, manager)) return std::nullopt;
   auto index = manager.LookAtIndex();
   auto backups = runtime.Updater.LookAtBackups();
   if (!entries || !index || !backups) return std::nullopt;
@@ -220,13 +234,13 @@ Status scanInstead(Runtime& runtime) {
   return outcome;
 }
 
-Status bringRowsUpToDate(Runtime& runtime) {
+Status bringRowsUpToDate(Runtime& runtime, std::string_view moduleName) {
   const auto [current, basis] = [&runtime] {
     const auto state = runtime.State.Read();
     return std::pair{state->CurrentScan(), state->Scanned};
   }();
   if (!current.Manager) return ErrGameNotConfigured;
-  std::optional<Sighting> look = basis ? lookAgain(runtime, *current.Manager, *basis) : std::nullopt;
+  std::optional<Sighting> look = basis ? lookAgain(runtime, *current.Manager, *basis, moduleName) : std::nullopt;
   if (!look) look = lookAt(runtime, *current.Manager, basis ? basis->Watch : nullptr);
   if (look && showsAsItIs(*runtime.State.Write(), basis.get(), *look)) return {};
   TRY(scanInstead(runtime), "scan patch files");
@@ -268,7 +282,7 @@ void RescanNow(Runtime& runtime) {
 }
 
 Status CheckRowCurrent(Runtime& runtime, const PatchView& seen, ActsOn change) {
-  TRY(bringRowsUpToDate(runtime));
+  TRY(bringRowsUpToDate(runtime, seen.FileName));
   const auto rows = runtime.State.Read()->Rows;
   const PatchView* now = FindRow(*rows, seen.ID);
   if (now ? standing(*now, change) != standing(seen, change) : seen.Installed) return ErrPatchListOutdated;

@@ -1,6 +1,9 @@
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <functional>
+#include <set>
 #include <string_view>
 
 #include "app/scans.h"
@@ -111,6 +114,48 @@ TEST(SecondLook, ScansOnlyOnceTheFolderHasChangedBehindTheList) {
     const PatchView now = fixture.Row("fog");
     EXPECT_NE(std::tie(now.Enabled, now.Version), std::tie(shown.Enabled, shown.Version)) << name;
   }
+}
+
+// Keeps the watches that run when it is made from hearing what Windows tells them, until it lets go. Those of windows
+// that open later hear as ever.
+class DeafWatch {
+ public:
+  DeafWatch() {
+    current = this;
+    const HANDLE threads = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 thread{.dwSize = sizeof(THREADENTRY32)};
+    for (BOOL more = Thread32First(threads, &thread); more; more = Thread32Next(threads, &thread)) {
+      if (thread.th32OwnerProcessID == GetCurrentProcessId()) deaf_.insert(thread.th32ThreadID);
+    }
+    CloseHandle(threads);
+  }
+  ~DeafWatch() { SetEvent(released_); }
+
+ private:
+  static BOOL WINAPI result(HANDLE file, LPOVERLAPPED overlapped, LPDWORD size, BOOL wait) {
+    if (current->deaf_.contains(GetCurrentThreadId())) WaitForSingleObject(current->released_, 60'000);
+    return current->hook_.Original()(file, overlapped, size, wait);
+  }
+
+  static inline DeafWatch* current;
+  std::set<DWORD> deaf_;
+  const HANDLE released_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ImportHook<decltype(result)> hook_{"GetOverlappedResult", result};
+};
+
+// Another launcher may let go of the claim before the watch has heard of its change, so the module that the change acts
+// on is looked at itself.
+TEST(SecondLook, SeesTheModuleThatItActsOnAsItIsWhenTheWatchHearsLate) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"fog"});
+  App& app = fixture.Open();
+  fixture.Rescan();
+  {
+    const DeafWatch deaf;
+    ASSERT_FALSE(Must(fixture.OpenAnother()->TogglePatch("fog", false, false)));
+    EXPECT_THAT(app.TogglePatch("fog", false, false), FailsAs(ErrPatchListOutdated));
+  }
+  EXPECT_FALSE(fixture.Row("fog").Enabled);
 }
 
 TEST(SecondLook, AnInstallAndARollbackStartWithoutAScan) {
