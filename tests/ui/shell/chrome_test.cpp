@@ -120,11 +120,17 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
     EXPECT_FALSE(ui.ShowsPart(context.T("Up to date"))) << language;
     EXPECT_EQ(ui.Find(headline).Bottom <= layout().Footer.Top && context.Content.Bottom <= ui.Find(headline).Top, true);
     ui.Save("waiting-" + language);
+
+    ui.Click(context.T("Details"));
+    EXPECT_TRUE(ui.HasDialog() && ui.Shows(context.T("Changes that wait")) && ui.ShowsPart(headline)) << language;
+    ui.Save("waiting-details-" + language);
+    ui.Press(engine::Key::Escape);
+    ui.Click(layout().Launch.Center());
+    EXPECT_TRUE(ui.HasDialog() && ui.Shows(context.T("Cannot launch game"))) << language;
+    ui.Save("waiting-launch-" + language);
+    ui.Press(engine::Key::Escape);
   }
   UIDriver& ui = *ui_;
-  ui.Click(ui.Context().T("Details"));
-  EXPECT_TRUE(ui.HasDialog() && ui.ShowsPart(made));
-  ui.Press(engine::Key::Escape);
 
   held.reset();
   ui.Click(ui.Context().T("Try again"));
