@@ -303,7 +303,7 @@ std::string Recovery::Message() const {
     std::vector<std::string> texts;
     for (const Error& failure : Failures) texts.push_back(failure.Text());
     const std::string causes = text::Join(texts, "; ");
-    constexpr std::string_view Retry = ". Close the game, then start the launcher again to finish it.";
+    constexpr std::string_view Retry = ". Close the game, or the program that has the file open, then try again.";
     return fmt::format("The launcher stopped while {}, and not every file could be put back: {}{}", doing,
                        text::CauseBefore(causes, Retry), Retry);
   }

@@ -93,7 +93,7 @@ TEST(RecoveryMessage, EndsTheFailuresWithOneFullStop) {
                               .Failures = {Error(std::string(cause))}};
       EXPECT_EQ(recovery.Message(),
                 fmt::format("The launcher stopped while {}, and not every file could be put back: rename a.dll: Access "
-                            "denied. Close the game, then start the launcher again to finish it.",
+                            "denied. Close the game, or the program that has the file open, then try again.",
                             doing));
     }
   }
