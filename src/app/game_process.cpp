@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/scans.h"
 #include "app/tasks.h"
 #include "base/text/text.h"
 #include "core/game/launch.h"
@@ -52,8 +53,22 @@ Result<game::Info> launchableGame(const State& state) {
   if (!state.GameFound()) return Errorf("{}: configure the game path in Settings", game::ErrInstallationNotFound);
   if (state.GameRunning) return game::ErrGameRunning;
   if (state.Task.Mutating) return ErrWaitForTask;
-  TRY(state.CheckNoChangeWaits());  // the game would start on files that are half one version and half another
   return state.Game;
+}
+
+// Keeps other launchers from changing the game folder until the game runs. A launcher of this data folder may have died
+// in a change since the last one here, so what launchers that died left is taken back first, as a change does; the game
+// would start on files that are half one version and half another. Another launcher may hold the data folder's claim
+// while it changes some other game folder, or the claim may not be taken at all: then the folder's own claim will do,
+// unless a change waits there.
+Result<std::shared_ptr<const void>> holdForLaunch(Runtime& runtime, const std::string& gameDir, Recovered& told) {
+  auto claimed = ClaimForChange(runtime, gameDir);
+  if (claimed) {
+    told = claimed->Told;
+    return std::shared_ptr<const void>(claimed->Claim);
+  }
+  TRY(runtime.State.Read()->CheckNoChangeWaits());
+  return std::make_shared<const updater::GameFolderClaim>(TRY(updater::GameFolderClaim::Take(gameDir)));
 }
 
 }  // namespace
@@ -81,13 +96,14 @@ Status App::LaunchGame() {
   const std::lock_guard operation(runtime_->Operation);
   const game::Info game = TRY(NoteRefusal(*runtime_->Log, "launch", launchableGame(*runtime_->State.Read())));
   // Held until the game runs, so that another launcher which takes it next sees the game.
-  const updater::GameFolderClaim claim =
-      TRY(NoteRefusal(*runtime_->Log, "launch", updater::GameFolderClaim::Take(game.Dir)));
+  Recovered told;
+  const auto claim = TRY(NoteRefusal(*runtime_->Log, "launch", holdForLaunch(*runtime_, game.Dir, told)));
+  if (!told.Lines.empty()) StartScan(*runtime_, *runtime_->State.Write());
   const auto processID = game::Launch(game);
   if (!processID) {
     if (processID.Is(game::ErrGameRunning)) markRunning(*runtime_);
     runtime_->Log->Error("launch {}: {}", game.Game, processID.error());
-    Notify("Cannot launch game: " + processID.error().Text(), MessageKind::Error);
+    told.Say(*runtime_->State.Write(), MessageKind::Error, "Cannot launch game: " + processID.error().Text());
     return processID.error();
   }
   runtime_->Log->Info("launched {}: pid={}", game.Game, *processID);
@@ -95,7 +111,7 @@ Status App::LaunchGame() {
   const auto state = runtime_->State.Write();
   state->GameRunning = true;
   state->LaunchedAt = Clock::now();
-  state->Say(MessageKind::Success, fmt::format("{} started (PID {}).", text::Upper(game.Game), *processID));
+  told.Say(*state, MessageKind::Success, fmt::format("{} started (PID {}).", text::Upper(game.Game), *processID));
   return {};
 }
 

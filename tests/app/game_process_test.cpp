@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include "app/state.h"
+#include "base/path/path.h"
+#include "core/fsutil/files.h"
 #include "core/game/launch.h"
 #include "platform/files/files.h"
 #include "support/app/app_fixture.h"
@@ -58,6 +61,29 @@ TEST(GameProcess, AnotherLauncherThatChangesTheGameFolderKeepsTheGameFromStartin
   EXPECT_THAT(other.LaunchGame(), Succeeds());
   first.Game().WaitForGame();
   first.Game().StopGame();
+}
+
+// A second launcher on the same data folder died in an install after this one had started. The game is not started on
+// the half-installed folder: what was left is put back first, or the launch waits until it can be.
+TEST(GameProcess, TheGameStartsOnlyOnceWhatALauncherThatDiedLeftIsPutBack) {
+  AppFixture fixture;
+  App& app = fixture.Open();
+  const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+  fixture.LeaveDeadInstall(made);
+  {
+    const files::File held = Must(files::File::OpenAppend(made));
+    EXPECT_THAT(app.LaunchGame(), FailsAs(ErrChangeWaits));
+    EXPECT_THAT(app.Snapshot().Waiting, ElementsAre(Field(&WaitingChange::Here, true)));
+    EXPECT_FALSE(app.Snapshot().Game.Running);
+  }
+  EXPECT_THAT(app.LaunchGame(), Succeeds());
+  fixture.Game().WaitForGame();
+  const Snapshot launched = app.Snapshot();
+  EXPECT_THAT(launched.Message, StartsWith("The launcher stopped while installing fog; its previous files were put "
+                                           "back.\nORVIK started (PID "));
+  EXPECT_THAT(launched.Waiting, IsEmpty());
+  EXPECT_FALSE(fsutil::Exists(made));
+  fixture.Game().StopGame();
 }
 
 DWORD WINAPI refuseProcessList(int, void*, ULONG, ULONG*) { return STATUS_NO_MEMORY; }
