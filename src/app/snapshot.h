@@ -95,10 +95,14 @@ struct Snapshot {
   LauncherUpdate Launcher;
   bool RestartPending = false;         // the launcher is being replaced: the interface must end
   std::vector<WaitingChange> Waiting;  // the newest first
+  std::string ChangesRefused;          // why no game folder can be changed now, as when the claim cannot be taken
   TaskState Task;
   std::string Message;
   app::MessageKind MessageKind = app::MessageKind::None;
   uint64_t Revision = 0;
+
+  // What the player must see until it ends, whatever the message line says.
+  bool HoldsChangesBack() const { return !Waiting.empty() || !ChangesRefused.empty(); }
 };
 
 }  // namespace velqor::app

@@ -94,6 +94,7 @@ Snapshot State::Snapshot() const {
           .Launcher = Launcher,
           .RestartPending = RestartPending,
           .Waiting = waitingChanges(Waiting),
+          .ChangesRefused = ChangesRefused,
           .Task = Task,
           .Message = Message,
           .MessageKind = MessageKind,

@@ -75,7 +75,8 @@ struct State {
   std::vector<HeldChange> Waiting;
   updater::GameFolderKey GameFolder{""};  // of Game.Dir
 
-  CutShortChanges CutShort;  // those of the waiting changes that are in the game folder
+  CutShortChanges CutShort;    // those of the waiting changes that are in the game folder
+  std::string ChangesRefused;  // why the last try could not take the claim for a cause of its own; empty once it could
 
   std::string Message;
   app::MessageKind MessageKind = app::MessageKind::None;

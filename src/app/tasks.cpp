@@ -89,6 +89,8 @@ Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updat
     }
   }
   if (state.SetWaiting(std::move(waiting))) RebuildRows(runtime, state);
+  // They were taken back with the claim, which can be taken again.
+  if (!std::exchange(state.ChangesRefused, "").empty()) state.Bump();
   return told;
 }
 
@@ -100,6 +102,7 @@ void NoteFailedUndo(Runtime& runtime, State& state, const updater::JournalHeader
 }
 
 void NoteUnclaimed(Runtime& runtime, State& state, const Error& why) {
+  state.ChangesRefused = why.Text();
   std::vector<WaitingChange> waiting;
   for (const updater::JournalHeader& change : runtime.Updater.CutShortChanges()) {
     waiting.push_back(waitingOf(change, why.Text()));
@@ -128,7 +131,7 @@ void RetryWaitingChanges(Runtime& runtime) {
   // The folder to claim besides the data folder's: the game's, or none without a game.
   const auto gameDir = [&runtime]() -> std::optional<std::string> {
     const auto state = runtime.State.Read();
-    if (state->Waiting.empty() || state->Task.Active) return std::nullopt;
+    if ((state->Waiting.empty() && state->ChangesRefused.empty()) || state->Task.Active) return std::nullopt;
     return state->GameFound() ? state->Game.Dir : "";
   }();
   if (!gameDir) return;

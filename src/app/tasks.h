@@ -39,7 +39,7 @@ Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updat
 void NoteFailedUndo(Runtime& runtime, State& state, const updater::JournalHeader& change, const Error& error);
 
 // For when the claim cannot be taken for a cause of its own: then every change that a launcher left in the journal
-// folder waits, for that cause.
+// folder waits, for that cause, and the cause stays in view until a claim is taken.
 void NoteUnclaimed(Runtime& runtime, State& state, const Error& why);
 
 // The claim for a change to `gameDir`, and what taking it put back.

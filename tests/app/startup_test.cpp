@@ -304,6 +304,17 @@ TEST(Startup, SaysWhyTheClaimCannotBeTaken) {
   Must(files::RemoveAll(lock));
   EXPECT_THAT(app.TogglePatch("local", false, true), Succeeds());
   EXPECT_FALSE(fsutil::Exists(made)) << "taken back first";
+  EXPECT_EQ(app.Snapshot().ChangesRefused, "");
+
+  // With nothing that waits, the cause stays in view all the same, for no change can be made until it has gone.
+  Must(files::MkdirAll(lock));
+  App& again = fixture.Open();
+  again.Notify("Something else happened.", MessageKind::Info);
+  EXPECT_THAT(again.Snapshot().Waiting, IsEmpty());
+  EXPECT_EQ(again.Snapshot().ChangesRefused, refusal);
+  Must(files::RemoveAll(lock));
+  again.RefreshPatches();
+  EXPECT_EQ(again.Snapshot().ChangesRefused, "");
 }
 
 // A launcher that held the claim at this one's start, or a journal that could not be taken back then, leaves the

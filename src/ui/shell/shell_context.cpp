@@ -34,7 +34,7 @@ void ShellContext::BeginFrame() {
   marked_ = false;
   Hand = false;
   Content = layout_.Content;
-  if (!frame_.Waiting.empty()) Content.Bottom -= BannerHeight;
+  if (frame_.HoldsChangesBack()) Content.Bottom -= BannerHeight;
 }
 
 void ShellContext::ContinueAfterEdits(std::function<void()> next) {

@@ -17,7 +17,8 @@ class ShellContext final : public core::Context {
 
   const FrameLayout& Layout() const { return layout_; }
 
-  // Above the status bar while a change waits to be put back, and empty otherwise. It takes its room from the content.
+  // Above the status bar while a change waits to be put back, or none can be made, and empty otherwise. It takes its
+  // room from the content.
   engine::Rect Banner() const { return {Content.Left, Content.Bottom, Content.Right, layout_.Content.Bottom}; }
   void Resize(engine::Size size);
 

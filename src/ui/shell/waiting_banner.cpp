@@ -26,7 +26,11 @@ const app::WaitingChange& firstShown(const std::vector<app::WaitingChange>& wait
   return here != waiting.end() ? *here : waiting.front();
 }
 
-std::string detailsOf(const core::Context& context, const std::vector<app::WaitingChange>& waiting) {
+constexpr std::string_view NoChanges = "The launcher cannot change any game folder yet.";
+
+std::string detailsOf(const core::Context& context, const app::Snapshot& frame) {
+  const std::vector<app::WaitingChange>& waiting = frame.Waiting;
+  if (waiting.empty()) return context.T(NoChanges) + "\n" + context.T(frame.ChangesRefused);
   std::vector<std::string> parts;
   for (const app::WaitingChange& change : waiting) {
     parts.push_back(WaitingHeadline(context, change) + "\n" + context.T(change.Why));
@@ -54,21 +58,26 @@ WaitingBanner::WaitingBanner(ShellContext& context)
       details_{.Style = ButtonSecondary,
                .OnClick =
                    [this] {
-                     context_.Alert(
-                         {.Title = "Changes that wait", .Message = detailsOf(context_, context_.Snapshot.Waiting)});
+                     context_.Alert({.Title = "Changes that wait", .Message = detailsOf(context_, context_.Snapshot)});
                    }},
       retry_{.Style = ButtonPrimary, .OnClick = [this] { context_.App.RefreshPatches(); }} {}
 
 void WaitingBanner::Update(const engine::Input& input) {
-  const std::vector<app::WaitingChange>& waiting = context_.Snapshot.Waiting;
+  const app::Snapshot& frame = context_.Snapshot;
+  const std::vector<app::WaitingChange>& waiting = frame.Waiting;
   const Rect banner = context_.Banner();
-  details_.Visible = retry_.Visible = !waiting.empty();
-  if (waiting.empty()) return;
+  details_.Visible = retry_.Visible = frame.HoldsChangesBack();
+  if (!frame.HoldsChangesBack()) return;
 
-  const app::WaitingChange& first = firstShown(waiting);
-  headline_ = WaitingHeadline(context_, first);
-  if (waiting.size() > 1) headline_ += " " + context_.T("(%d more)", static_cast<int>(waiting.size() - 1));
-  reason_ = context_.T(text::Join(text::Fields(first.Why), " "));
+  if (waiting.empty()) {
+    headline_ = context_.T(NoChanges);
+    reason_ = context_.T(text::Join(text::Fields(frame.ChangesRefused), " "));
+  } else {
+    const app::WaitingChange& first = firstShown(waiting);
+    headline_ = WaitingHeadline(context_, first);
+    if (waiting.size() > 1) headline_ += " " + context_.T("(%d more)", static_cast<int>(waiting.size() - 1));
+    reason_ = context_.T(text::Join(text::Fields(first.Why), " "));
+  }
 
   const int top = banner.Centered(RetrySize).Top;
   const Rect retry = Rect::At(banner.Right - Padding - RetrySize.Width, top, RetrySize.Width, RetrySize.Height);
@@ -81,7 +90,7 @@ void WaitingBanner::Update(const engine::Input& input) {
 }
 
 void WaitingBanner::Draw(engine::Canvas canvas) const {
-  if (context_.Snapshot.Waiting.empty()) return;
+  if (!context_.Snapshot.HoldsChangesBack()) return;
   const Rect banner = context_.Banner();
   canvas.FillRect(banner, ColorDangerDim);
   Divider(canvas, banner.TopLeft(), banner.Width(), ColorDanger);

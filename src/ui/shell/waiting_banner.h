@@ -8,8 +8,8 @@
 namespace velqor::ui {
 
 // The strip above the status bar that stays for as long as a change that was cut short waits to be put back, since
-// until then the game folder is changed no further and the game does not start. The message line below it is for news
-// that the next piece of news replaces.
+// until then the game folder is changed no further and the game does not start; or while no change can be made at all.
+// The message line below it is for news that the next piece of news replaces.
 class WaitingBanner {
  public:
   explicit WaitingBanner(ShellContext& context);

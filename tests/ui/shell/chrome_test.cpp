@@ -140,6 +140,19 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
   EXPECT_FALSE(fsutil::Exists(made));
 }
 
+TEST_F(Chrome, ShowsThatNoChangeCanBeMadeWhileTheClaimCannotBeTaken) {
+  const std::string lock = path::Join(fixture_.Paths().JournalDir, "changes.lock");
+  Must(files::MkdirAll(lock));
+  UIDriver& ui = open();
+  fixture_.App().Notify("Something else happened.", app::MessageKind::Info);
+  ui.Tick();
+  EXPECT_TRUE(ui.Shows("The launcher cannot change any game folder yet."));
+  ui.Save("no-changes");
+  Must(files::RemoveAll(lock));
+  ui.Click("Try again");
+  EXPECT_FALSE(ui.Shows("The launcher cannot change any game folder yet."));
+}
+
 TEST_F(Chrome, FollowsAnUpdateCheck) {
   fixture_.Service().PublishModule({"fog"});
   UIDriver& ui = openOnline();
