@@ -55,6 +55,7 @@ void recoverChanges(Runtime& runtime, State& state) {
 void startUp(Runtime& runtime, State& state) {
   recoverChanges(runtime, state);
   DetectGame(runtime, state);
+  NoteMovedHere(runtime, state);
   runtime.Updater.MigrateLegacyCaches();
   LoadCachedCatalog(runtime, state);
   RebuildRows(runtime, state);

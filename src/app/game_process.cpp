@@ -60,15 +60,20 @@ Result<game::Info> launchableGame(const State& state) {
 // in a change since the last one here, so what launchers that died left is taken back first, as a change does; the game
 // would start on files that are half one version and half another. Another launcher may hold the data folder's claim
 // while it changes some other game folder, or the claim may not be taken at all: then the folder's own claim will do,
-// unless a change waits there.
+// once the journals say that no change waits there.
 Result<std::shared_ptr<const void>> holdForLaunch(Runtime& runtime, const std::string& gameDir, Recovered& told) {
   auto claimed = ClaimForChange(runtime, gameDir);
   if (claimed) {
     told = claimed->Told;
     return std::shared_ptr<const void>(claimed->Claim);
   }
+  if (claimed.Is(ErrChangeWaits)) return ErrChangeWaits;
+  if (claimed.Is(updater::ErrGameFolderAway)) return claimed.error();
+  auto folder = std::make_shared<const updater::GameFolderClaim>(TRY(updater::GameFolderClaim::Take(gameDir)));
+  // Held, it keeps every launcher from changing the folder, so the journals that name it are dead ones.
+  if (claimed.Is(updater::ErrChangesClaimed)) NoteClaimedElsewhere(runtime, *runtime.State.Write(), gameDir);
   TRY(runtime.State.Read()->CheckNoChangeWaits());
-  return std::make_shared<const updater::GameFolderClaim>(TRY(updater::GameFolderClaim::Take(gameDir)));
+  return std::shared_ptr<const void>(std::move(folder));
 }
 
 }  // namespace

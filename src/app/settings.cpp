@@ -75,6 +75,7 @@ Result<bool> apply(Runtime& runtime, State& state, Settings next) {
   TRY(CommitConfig(runtime, state, std::move(next.Config)));
 
   state.SetGame(std::move(next.Game));
+  NoteMovedHere(runtime, state);
   state.GameRunning = next.GameRunning;
   state.GameError.clear();
   if (catalogChanged || !state.Config.NetworkEnabled) state.Launcher = {};

@@ -5,6 +5,7 @@
 
 #include "base/path/path.h"
 #include "base/text/text.h"
+#include "update/updater/recovery.h"
 
 namespace velqor::app {
 
@@ -28,22 +29,16 @@ CutShortChanges cutShortHere(const std::vector<State::HeldChange>& waiting) {
 
 void State::SetGame(game::Info game) {
   Game = std::move(game);
-  GameFolder = updater::GameFolderKey(Game.Dir);
-  for (HeldChange& held : Waiting) held.Shown.Here = held.Shown.GameDir.empty() || held.Folder == GameFolder;
-  CutShort = cutShortHere(Waiting);
+  std::vector<HeldChange> waiting = Waiting;
+  SetWaiting(std::move(waiting));
 }
 
-bool State::SetWaiting(std::vector<WaitingChange> waiting) {
-  std::vector<HeldChange> held;
-  for (WaitingChange& change : waiting) {
-    updater::GameFolderKey folder(change.GameDir);
-    change.Here = change.GameDir.empty() || folder == GameFolder;
-    held.push_back({std::move(change), std::move(folder)});
-  }
+bool State::SetWaiting(std::vector<HeldChange> waiting) {
+  const updater::GameFolderKey here(Game.Dir);
+  for (HeldChange& held : waiting) held.Shown.Here = updater::Concerns(held.Change, here);
   const auto shown = [](const HeldChange& change) -> const WaitingChange& { return change.Shown; };
-  if (std::ranges::equal(held, Waiting, {}, shown, shown)) return false;
-  Waiting = std::move(held);
-  Bump();
+  if (!std::ranges::equal(waiting, Waiting, {}, shown, shown)) Bump();
+  Waiting = std::move(waiting);
   CutShortChanges cut = cutShortHere(Waiting);
   const bool changed = cut != CutShort;
   CutShort = std::move(cut);

@@ -11,7 +11,7 @@
 #include "app/snapshot.h"
 #include "base/cancel/context.h"
 #include "core/patches/manager.h"
-#include "update/updater/change_claim.h"
+#include "update/updater/journal_lines.h"
 #include "update/updater/operations.h"
 
 namespace velqor::app {
@@ -67,13 +67,12 @@ struct State {
   TaskState Task;
   std::optional<cancel::Source> TaskCancel;
 
-  // What launchers left cut short and could not be taken back yet, the newest first, with the folder of each.
+  // What launchers left cut short and could not be taken back yet, the newest first, with what its journal says of it.
   struct HeldChange {
     WaitingChange Shown;
-    updater::GameFolderKey Folder;
+    updater::JournalHeader Change;
   };
   std::vector<HeldChange> Waiting;
-  updater::GameFolderKey GameFolder{""};  // of Game.Dir
 
   CutShortChanges CutShort;    // those of the waiting changes that are in the game folder
   std::string ChangesRefused;  // why the last try could not take the claim for a cause of its own; empty once it could
@@ -89,8 +88,9 @@ struct State {
 
   // Also tells which of the waiting changes are in its folder.
   void SetGame(game::Info game);
-  // Tells whether that changes which patches wait, so that the rows have to be built again.
-  bool SetWaiting(std::vector<WaitingChange> waiting);
+  // Tells whether that changes which patches wait, so that the rows have to be built again. Which of them are in the
+  // game folder is worked out anew, for another folder may have been put in its place.
+  bool SetWaiting(std::vector<HeldChange> waiting);
   // Fails while the game folder has a change that waits.
   Status CheckNoChangeWaits() const;
 

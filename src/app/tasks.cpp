@@ -1,5 +1,6 @@
 #include "app/tasks.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/app.h"
@@ -50,11 +51,16 @@ WaitingChange::Kind kindOf(std::string_view operation) {
   return Unknown;
 }
 
-WaitingChange waitingOf(const updater::JournalHeader& change, std::string why) {
-  return {.Operation = kindOf(change.Operation),
-          .Subject = change.Subject,
-          .GameDir = change.GameDir,
-          .Why = std::move(why)};
+State::HeldChange waitingOf(const updater::JournalHeader& change, std::string why) {
+  return {.Shown = {.Operation = kindOf(change.Operation),
+                    .Subject = change.Subject,
+                    .GameDir = change.GameDir,
+                    .Why = std::move(why)},
+          .Change = change};
+}
+
+void setWaiting(Runtime& runtime, State& state, std::vector<State::HeldChange> waiting) {
+  if (state.SetWaiting(std::move(waiting))) RebuildRows(runtime, state);
 }
 
 // Changes that could not be undone stay in the journal, and are tried again by each change to that folder.
@@ -79,7 +85,7 @@ void Recovered::Say(State& state, MessageKind kind, const std::string& outcome) 
 
 Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updater::Recovery>& recoveries) {
   Recovered told;
-  std::vector<WaitingChange> waiting;
+  std::vector<State::HeldChange> waiting;
   for (const updater::Recovery& recovery : recoveries) {
     const std::string message = recovery.Message();
     if (!recovery.Settled()) {
@@ -88,7 +94,7 @@ Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updat
       told.Lines += (told.Lines.empty() ? "" : "\n") + message;
     }
   }
-  if (state.SetWaiting(std::move(waiting))) RebuildRows(runtime, state);
+  setWaiting(runtime, state, std::move(waiting));
   // They were taken back with the claim, which can be taken again.
   if (!std::exchange(state.ChangesRefused, "").empty()) state.Bump();
   return told;
@@ -96,25 +102,54 @@ Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updat
 
 void NoteFailedUndo(Runtime& runtime, State& state, const updater::JournalHeader& change, const Error& error) {
   if (!error.Is(updater::ErrUndoFailed) || change.GameDir.empty()) return;
-  std::vector<WaitingChange> waiting{waitingOf(change, error.Text())};
-  for (const State::HeldChange& held : state.Waiting) waiting.push_back(held.Shown);
-  if (state.SetWaiting(std::move(waiting))) RebuildRows(runtime, state);
+  std::vector<State::HeldChange> waiting{waitingOf(change, error.Text())};
+  waiting.insert(waiting.end(), state.Waiting.begin(), state.Waiting.end());
+  setWaiting(runtime, state, std::move(waiting));
 }
 
 void NoteUnclaimed(Runtime& runtime, State& state, const Error& why) {
   state.ChangesRefused = why.Text();
-  std::vector<WaitingChange> waiting;
-  for (const updater::JournalHeader& change : runtime.Updater.CutShortChanges()) {
-    waiting.push_back(waitingOf(change, why.Text()));
+  std::vector<State::HeldChange> waiting;
+  for (const updater::CutShortChange& change : runtime.Updater.CutShortChanges(state.Game.Dir)) {
+    waiting.push_back(waitingOf(change.Operation, why.Text()));
   }
-  if (state.SetWaiting(std::move(waiting))) RebuildRows(runtime, state);
+  setWaiting(runtime, state, std::move(waiting));
+}
+
+void NoteClaimedElsewhere(Runtime& runtime, State& state, std::string_view gameDir) {
+  const updater::GameFolderKey folder(gameDir);
+  std::vector<State::HeldChange> waiting;
+  for (const updater::CutShortChange& change : runtime.Updater.CutShortChanges(gameDir)) {
+    if (!updater::Concerns(change.Operation, folder)) continue;
+    const Error why = change.Moved.value_or(updater::ErrChangesClaimed);
+    waiting.push_back(waitingOf(change.Operation, why.Text()));
+  }
+  for (const State::HeldChange& held : state.Waiting) {
+    if (!updater::Concerns(held.Change, folder)) waiting.push_back(held);
+  }
+  setWaiting(runtime, state, std::move(waiting));
+}
+
+void NoteMovedHere(Runtime& runtime, State& state) {
+  if (!state.GameFound()) return;
+  std::vector<State::HeldChange> waiting = state.Waiting;
+  for (const updater::CutShortChange& change : runtime.Updater.CutShortChanges(state.Game.Dir)) {
+    const bool known = std::ranges::any_of(waiting, [&](const State::HeldChange& held) {
+      return held.Change.GameDir == change.Operation.GameDir && held.Change.Subject == change.Operation.Subject;
+    });
+    if (change.Moved && !known) waiting.push_back(waitingOf(change.Operation, change.Moved->Text()));
+  }
+  setWaiting(runtime, state, std::move(waiting));
 }
 
 Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir) {
   auto claimed = runtime.Updater.ClaimChanges(gameDir);
   const auto state = runtime.State.Write();
   if (!claimed) {
-    if (!claimed.Is(updater::ErrChangesClaimed)) NoteUnclaimed(runtime, *state, claimed.error());
+    // A folder that is not there holds up no other, and another launcher's claim ends when it has finished.
+    if (!claimed.Is(updater::ErrChangesClaimed) && !claimed.Is(updater::ErrGameFolderAway)) {
+      NoteUnclaimed(runtime, *state, claimed.error());
+    }
     return claimed.error();
   }
   const Recovered told = TellRecoveries(runtime, *state, claimed->Recovered);
@@ -122,7 +157,7 @@ Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir) {
     told.Say(*state, MessageKind::Info, "");
     // Its recovery may have put back some of the folder's files, though not all.
     if (!claimed->Recovered.empty()) StartScan(runtime, *state);
-    return ready.error();
+    return ready.error().Marked(ErrChangeWaits);
   }
   return Claimed{std::move(claimed->Claim), told};
 }
@@ -135,7 +170,9 @@ void RetryWaitingChanges(Runtime& runtime) {
     return state->GameFound() ? state->Game.Dir : "";
   }();
   if (!gameDir) return;
-  const auto claimed = ClaimForChange(runtime, *gameDir);
+  auto claimed = ClaimForChange(runtime, *gameDir);
+  // What waits elsewhere, or for a folder that has been moved back to its place, can be put back all the same.
+  if (claimed.Is(updater::ErrGameFolderAway)) claimed = ClaimForChange(runtime, "");
   if (claimed) claimed->Told.Say(*runtime.State.Write(), MessageKind::Info, "");
 }
 

@@ -42,6 +42,15 @@ void NoteFailedUndo(Runtime& runtime, State& state, const updater::JournalHeader
 // folder waits, for that cause, and the cause stays in view until a claim is taken.
 void NoteUnclaimed(Runtime& runtime, State& state, const Error& why);
 
+// For when another launcher holds the claim for another game folder, so that nothing can be taken back now: the changes
+// that the journals name in `gameDir` wait until a claim is taken, and they are read as they are, for this window may
+// not have heard of them.
+void NoteClaimedElsewhere(Runtime& runtime, State& state, std::string_view gameDir);
+
+// A change cut short in a game folder that the player has moved since, and chosen at its new place, waits there. The
+// start takes back what launchers left before it knows the game folder, and a profile may lead to another folder.
+void NoteMovedHere(Runtime& runtime, State& state);
+
 // The claim for a change to `gameDir`, and what taking it put back.
 struct Claimed {
   std::shared_ptr<const updater::ChangeClaim> Claim;
@@ -49,8 +58,9 @@ struct Claimed {
 };
 
 // Takes the claim for a change to `gameDir`, or for none when it is empty, and with it takes back what launchers that
-// died left. It fails when the claim cannot be taken, and when the folder itself has a change that could not be taken
-// back; then what it did put back elsewhere is already on the message line. The state's lock must not be held.
+// died left. It fails when the claim cannot be taken, and as ErrChangeWaits when the folder itself has a change that
+// could not be taken back; then what it did put back elsewhere is already on the message line. The state's lock must
+// not be held.
 Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir);
 
 // Takes back what waits, if anything does, as a change would before it begins, and tells what came of it.

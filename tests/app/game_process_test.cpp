@@ -5,9 +5,13 @@
 #include "core/fsutil/files.h"
 #include "core/game/launch.h"
 #include "platform/files/files.h"
+#include "platform/win/handle.h"
+#include "platform/win/win.h"
+#include "support/modules.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
+#include "update/updater/change_claim.h"
 
 namespace velqor::app {
 namespace {
@@ -84,6 +88,62 @@ TEST(GameProcess, TheGameStartsOnlyOnceWhatALauncherThatDiedLeftIsPutBack) {
   EXPECT_THAT(launched.Waiting, IsEmpty());
   EXPECT_FALSE(fsutil::Exists(made));
   fixture.Game().StopGame();
+}
+
+// As a program might that opens a file without sharing it.
+files::File holdAlone(const std::string& path) {
+  win::Handle handle = win::Adopt(
+      CreateFileW(win::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) throw std::runtime_error("cannot open " + path);
+  return files::File(std::move(handle), path);
+}
+
+// Another launcher on the data folder holds its claim while it changes another game folder, so nothing can be taken
+// back now. What the journals say of this folder keeps the game from starting, though this window never heard of it,
+// and so does a journal that cannot be read, which may be of any folder.
+TEST(GameProcess, TheJournalsKeepTheGameFromStartingWhileAnotherLauncherChangesAnotherFolder) {
+  for (const bool readable : {true, false}) {
+    SCOPED_TRACE(readable ? "a journal of this folder" : "a journal that cannot be read");
+    AppFixture fixture;
+    App& app = fixture.Open();
+    const GameFolder other;
+    const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+    const std::string journal = fixture.LeaveDeadInstall(made);
+    {
+      const std::optional<files::File> reader = readable ? std::nullopt : std::optional(holdAlone(journal));
+      const auto changingOther = Must(updater::ChangeClaim::Take(fixture.Paths(), other.Path()));
+      EXPECT_THAT(app.LaunchGame(), FailsAs(ErrChangeWaits));
+      const Snapshot refused = app.Snapshot();
+      EXPECT_THAT(refused.Waiting, ElementsAre(AllOf(Field(&WaitingChange::Here, true),
+                                                     Field(&WaitingChange::Subject, readable ? "fog" : ""),
+                                                     Field(&WaitingChange::Why, updater::ErrChangesClaimed.Text()))));
+      EXPECT_FALSE(refused.Game.Running);
+    }
+    EXPECT_THAT(app.LaunchGame(), Succeeds());
+    fixture.Game().WaitForGame();
+    EXPECT_THAT(app.Snapshot().Waiting, IsEmpty());
+    EXPECT_FALSE(fsutil::Exists(made));
+    fixture.Game().StopGame();
+  }
+}
+
+// The player put another copy of the game in the place of its folder while the launcher ran. To the launcher it is the
+// same folder, which a change cut short there holds back.
+TEST(GameProcess, AFolderPutInThePlaceOfTheGameFolderIsHeldBackAsItWas) {
+  AppFixture fixture;
+  App& app = fixture.Open();
+  const std::string dir = fixture.Game().Path();
+  Must(files::Rename(dir, dir + " old"));
+  for (const auto& [name, bytes] : ReadTree(dir + " old")) WriteFile(path::Join(dir, name), bytes);
+
+  const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+  fixture.LeaveDeadInstall(made, MakeModule({"fog"}));
+  const files::File held = Must(files::File::OpenAppend(made));
+  EXPECT_THAT(app.LaunchGame(), FailsAs(ErrChangeWaits));
+  EXPECT_THAT(app.Snapshot().Waiting, ElementsAre(Field(&WaitingChange::Here, true)));
+  fixture.Rescan();
+  EXPECT_EQ(fixture.Row("fog").Status, PatchStatus::CutShort);
+  EXPECT_FALSE(app.Snapshot().Game.Running);
 }
 
 DWORD WINAPI refuseProcessList(int, void*, ULONG, ULONG*) { return STATUS_NO_MEMORY; }

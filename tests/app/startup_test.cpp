@@ -280,6 +280,48 @@ TEST(Waiting, AChangeHereKeepsItsOwnKindWhileAnotherFoldersChangeWaits) {
                                 Field(&WaitingChange::Here, false))));
 }
 
+// The player moved the game folder after a change there was cut short, and chose it at its new place. The change can be
+// put back only where it was made, so it waits in view there, and nothing is changed or started there, until the folder
+// is back.
+TEST(Waiting, AChangeCutShortFollowsItsGameFolderToWhereItWasMoved) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  const std::string dir = fixture.Game().Path();
+  const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+  fixture.LeaveDeadInstall(made, MakeModule({"fog"}));
+  const std::string moved = dir + " moved";
+  Must(files::Rename(dir, moved));
+  fixture.Configure([&](config::Config& config) { config.Profiles[0].Path = moved; });
+
+  App& app = fixture.Open();
+  const auto waits = ElementsAre(AllOf(Field(&WaitingChange::Here, true), Field(&WaitingChange::Subject, "fog"),
+                                       Field(&WaitingChange::Why, HasSubstr("at " + dir + " when a change"))));
+  EXPECT_THAT(app.Snapshot().Waiting, waits);
+  EXPECT_EQ(fixture.Row("fog").Status, PatchStatus::CutShort);
+  EXPECT_THAT(app.LaunchGame(), FailsAs(ErrChangeWaits));
+  EXPECT_THAT(app.TogglePatch("local", false, true), FailsWith(HasSubstr("Move the folder back")));
+  EXPECT_THAT(app.Snapshot().Waiting, waits);
+
+  Must(files::Rename(moved, dir));
+  app.RefreshPatches();
+  EXPECT_THAT(app.Snapshot().Message, StartsWith("The launcher stopped while installing fog; its previous files"));
+  EXPECT_THAT(app.Snapshot().Waiting, IsEmpty());
+  EXPECT_FALSE(fsutil::Exists(made));
+}
+
+// A game folder that went away, as one on a drive that was taken out, is said to be away, and holds no other back.
+TEST(Waiting, AGameFolderThatWentAwayHoldsNoOtherBack) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  App& app = fixture.Open();
+  const std::string dir = fixture.Game().Path();
+  Must(files::Rename(dir, dir + " away"));
+  const auto away = FailsWith(StartsWith("The game folder " + dir + " is not there."));
+  EXPECT_THAT(app.TogglePatch("local", false, true), away);
+  EXPECT_THAT(app.LaunchGame(), away);
+  EXPECT_FALSE(app.Snapshot().HoldsChangesBack());
+}
+
 // A claim that cannot be taken at the start says why on the message line, and what a launcher that died left waits
 // with every change until it can be taken.
 TEST(Startup, SaysWhyTheClaimCannotBeTaken) {

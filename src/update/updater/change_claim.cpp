@@ -64,19 +64,28 @@ Result<files::Identity> identityOf(std::string_view dir) {
 
 }  // namespace
 
-GameFolderKey::GameFolderKey(std::string_view gameDir) : path_(text::Lower(path::Clean(gameDir))) {
-  const auto folder = identityOf(gameDir);
-  if (folder && folder->Index != 0) folder_ = *folder;
+Error gameFolderAway(std::string_view gameDir) {
+  return Errorf("The game folder {} is not there. Connect the drive that holds it, or choose the game's folder again "
+                "under Game Profiles.",
+                gameDir)
+      .Marked(ErrGameFolderAway);
 }
 
-bool GameFolderKey::operator==(const GameFolderKey& other) const {
-  if (folder_ && other.folder_) return *folder_ == *other.folder_;
-  return path_ == other.path_;
+GameFolderKey::GameFolderKey(std::string_view gameDir, std::optional<files::Identity> seen)
+    : path_(text::Lower(path::Clean(gameDir))) {
+  const auto folder = identityOf(gameDir);
+  if (folder.Is(io::ErrNotExist)) folder_ = seen;
+  if (folder) folder_ = *folder;
+  if (folder_ && folder_->Index == 0) folder_.reset();  // a volume that tells no files apart
+}
+
+bool GameFolderKey::Matches(const GameFolderKey& other) const {
+  return path_ == other.path_ || (folder_ && other.folder_ && *folder_ == *other.folder_);
 }
 
 Result<GameFolderClaim> GameFolderClaim::Take(std::string_view gameDir) {
   const auto folder = identityOf(gameDir);
-  if (folder.Is(io::ErrNotExist)) return Errorf("game directory does not exist: {}", gameDir).CausedBy(folder.error());
+  if (folder.Is(io::ErrNotExist)) return gameFolderAway(gameDir).CausedBy(folder.error());
   if (!folder) return cannotClaim(folder.error());
   auto held =
       locks::MachineClaim::Take(fmt::format("VelqorLauncher.GameFolder.{:08x}.{:016x}", folder->Volume, folder->Index));

@@ -17,14 +17,20 @@ namespace velqor::updater {
 inline constexpr NamedError ErrChangesClaimed{
     "Another Velqor Launcher is changing a game folder; try again when it has finished."};
 
+// A game folder that went away, as a drive that was taken out does: it is not changed, and nothing else is held back.
+inline constexpr NamedError ErrGameFolderAway{"game folder is not there"};
+Error gameFolderAway(std::string_view gameDir);
+
 // Which game folder a path leads to: the folder itself, so that a short name, another letter case or a trailing
-// separator come to the same key. Where the folder cannot be looked at, or its volume tells no files apart, the key is
-// the cleaned path.
+// separator come to the same key. Where nothing is at the path, it is the folder that a journal saw there, which the
+// player may have moved. Each key is worked out when it is made, and holds only for a moment.
 class GameFolderKey {
  public:
-  explicit GameFolderKey(std::string_view gameDir);
+  explicit GameFolderKey(std::string_view gameDir, std::optional<files::Identity> seen = std::nullopt);
 
-  bool operator==(const GameFolderKey& other) const;
+  // Whether both lead to one folder, by their paths or by the folders. A folder that was put in the place of another
+  // takes its place here too, for it has all its paths.
+  bool Matches(const GameFolderKey& other) const;
 
  private:
   std::optional<files::Identity> folder_;
@@ -45,6 +51,8 @@ class GameFolderClaim {
   // Whether this is the claim on that folder. False when the folder cannot be looked at.
   bool Covers(std::string_view gameDir) const;
 
+  const files::Identity& Folder() const { return folder_; }
+
  private:
   GameFolderClaim(files::Identity folder, locks::MachineClaim held) : folder_(folder), held_(std::move(held)) {}
 
@@ -61,6 +69,9 @@ class ChangeClaim {
 
   // Whether this holds the claim on that game folder too.
   bool Covers(std::string_view gameDir) const { return game_ && game_->Covers(gameDir); }
+
+  // The game folder that it holds, if any.
+  std::optional<files::Identity> Folder() const { return game_ ? std::optional(game_->Folder()) : std::nullopt; }
 
  private:
   ChangeClaim(files::File file, std::optional<GameFolderClaim> game) : file_(std::move(file)), game_(std::move(game)) {}

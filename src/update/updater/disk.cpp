@@ -4,6 +4,7 @@
 #include "base/text/text.h"
 #include "core/fsutil/files.h"
 #include "core/fsutil/paths.h"
+#include "update/updater/change_claim.h"
 
 namespace velqor::updater {
 
@@ -30,7 +31,7 @@ bool samePath(std::string_view a, std::string_view b) {
 }
 
 Status checkGameDir(std::string_view gameDir) {
-  if (!fsutil::IsDir(gameDir)) return Errorf("game directory does not exist: {}", gameDir);
+  if (!fsutil::IsDir(gameDir)) return gameFolderAway(gameDir);
   return {};
 }
 

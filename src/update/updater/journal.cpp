@@ -41,8 +41,10 @@ Result<Journal> Journal::Begin(const config::Paths& paths, logging::Logger& log,
   }
   const std::string name = journalName(nextJournalNumber(paths.JournalDir), timeStampName(), tag);
   files::File file = TRY(files::File::CreateLocked(path::Join(paths.JournalDir, name)));
+  JournalHeader begun = header;
+  if (!begun.GameDir.empty()) begun.Folder = claim->Folder();  // known then also where the player moves it
   Journal journal(std::move(file), std::move(tag), std::move(claim));
-  TRY(journal.append(beginLine(header, journal.Tag())));
+  TRY(journal.append(beginLine(begun, journal.Tag())));
   return journal;
 }
 

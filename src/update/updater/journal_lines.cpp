@@ -14,6 +14,7 @@ struct JournalLine {
   std::string Operation = {};
   std::string Subject = {};
   std::string GameDir = {};
+  std::string GameFolder = {};
   std::string Tag = {};
   std::string Path = {};
   std::string Source = {};
@@ -25,7 +26,7 @@ constexpr auto JSONMembers(json::For<JournalLine>) {
   return std::tuple{
       json::Always("kind", &JournalLine::Kind),          json::OmitEmpty("operation", &JournalLine::Operation),
       json::OmitEmpty("subject", &JournalLine::Subject), json::OmitEmpty("game_dir", &JournalLine::GameDir),
-      json::OmitEmpty("tag", &JournalLine::Tag),         json::OmitEmpty("path", &JournalLine::Path),
+      json::OmitEmpty("game_folder", &JournalLine::GameFolder), json::OmitEmpty("tag", &JournalLine::Tag),         json::OmitEmpty("path", &JournalLine::Path),
       json::OmitEmpty("source", &JournalLine::Source),   json::OmitEmpty("sha256", &JournalLine::SHA256),
       json::OmitEmpty("by", &JournalLine::By),
   };
@@ -55,7 +56,25 @@ constexpr std::pair<UndoAction::Kind, std::string_view> UndoKinds[] = {
     {UndoAction::Kind::RestoreRecord, "restore_record"},
 };
 
+bool allHex(std::string_view digits) {
+  return std::ranges::all_of(digits, [](char c) { return std::isxdigit(c & 0xFF); });
+}
+
 std::string written(const JournalLine& line) { return json::Marshal(line) + '\n'; }
+
+// "<volume>-<index>", in hexadecimal digits.
+std::string folderText(const std::optional<files::Identity>& folder) {
+  return folder ? fmt::format("{:08x}-{:016x}", folder->Volume, folder->Index) : "";
+}
+
+// None for a text that is not one, as in the journal of an earlier version.
+std::optional<files::Identity> folderOf(std::string_view text) {
+  const std::string_view volume = text.substr(0, 8);
+  const std::string_view index = text.substr(std::min<size_t>(text.size(), 9));
+  if (text.size() != 8 + 1 + 16 || text[8] != '-' || !allHex(volume) || !allHex(index)) return std::nullopt;
+  return files::Identity{static_cast<uint32_t>(std::stoul(std::string(volume), nullptr, 16)),
+                         std::stoull(std::string(index), nullptr, 16)};
+}
 
 std::optional<UndoAction> actionOf(const JournalLine& line) {
   for (const auto& [kind, name] : UndoKinds) {
@@ -67,7 +86,7 @@ std::optional<UndoAction> actionOf(const JournalLine& line) {
 }  // namespace
 
 bool isJournalTag(std::string_view tag) {
-  return tag.size() == TagDigits && std::ranges::all_of(tag, [](char c) { return std::isxdigit(c & 0xFF); });
+  return tag.size() == TagDigits && allHex(tag);
 }
 
 std::string temporaryInfix(std::string_view tag) { return fmt::format(".tmp-{}-", tag); }
@@ -88,6 +107,7 @@ std::string beginLine(const JournalHeader& header, std::string_view tag) {
                   .Operation = header.Operation,
                   .Subject = header.Subject,
                   .GameDir = header.GameDir,
+                  .GameFolder = folderText(header.Folder),
                   .Tag = std::string(tag)});
 }
 
@@ -122,7 +142,7 @@ std::optional<JournalAccount> readJournal(std::string_view text) {
     const auto line = json::Unmarshal<JournalLine>(std::string_view(piece.begin(), piece.end()));
     if (!account) {
       if (!line || line->Kind != BeginKind) break;
-      account = JournalAccount{{line->Operation, line->Subject, line->GameDir}, line->Tag};
+      account = JournalAccount{{line->Operation, line->Subject, line->GameDir, folderOf(line->GameFolder)}, line->Tag};
     } else if (!line) {
       continue;
     } else if (const auto action = actionOf(*line)) {

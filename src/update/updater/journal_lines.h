@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/file.h"
 #include "update/updater/undo.h"
 
 // A journal is a file of JSON objects, one a line. The first names the operation; each further one is written and
@@ -27,6 +28,9 @@ struct JournalHeader {
   std::string Operation;
   std::string Subject = {};  // the patch's id
   std::string GameDir = {};  // empty for a download
+  // The game folder itself, so that it is known also where the player has moved it. None for a download, and in the
+  // journal of an earlier version.
+  std::optional<files::Identity> Folder = std::nullopt;
 };
 
 // What a journal says.

@@ -193,6 +193,13 @@ void warnOnce(logging::Logger& log, const std::string& journalPath, const std::s
   if (warned.insert(journalPath + '\n' + why).second) log.Warn("recovery: {}", why);
 }
 
+// Its paths lead to where the folder was, and only there can it be put back.
+Error movedAway(const JournalHeader& change) {
+  return Errorf("The game folder was at {} when a change to it was cut short, and the change can be put back only "
+                "there. Move the folder back, then try again; once the change is put back, the folder can be moved.",
+                change.GameDir);
+}
+
 // What the recovery knows as it goes from the newest journal to the oldest.
 struct Sweep {
   const config::Paths& Paths;
@@ -263,6 +270,9 @@ std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
   }
   const JournalHeader& header = account->Header;
   if (header.GameDir.empty()) return recoverIn(sweep, *account, *file, *text);
+  if (!fsutil::IsDir(header.GameDir) && header.Folder && header.Folder == sweep.Claim.Folder()) {
+    return Recovery{.Operation = header, .Blocked = movedAway(header)};
+  }
   if (!fsutil::IsDir(header.GameDir)) {
     warnOnce(sweep.Log, journalPath,
              fmt::format("the game folder {} is not there; the interrupted {} {} is finished once it is back",
@@ -344,6 +354,10 @@ std::vector<Recovery> RecoverJournals(const config::Paths& paths, logging::Logge
   return recoveries;
 }
 
+bool Concerns(const JournalHeader& change, const GameFolderKey& folder) {
+  return change.GameDir.empty() || GameFolderKey(change.GameDir, change.Folder).Matches(folder);
+}
+
 Status ClaimedChanges::Ready() const {
   if (HeldBack) return *HeldBack;
   return {};
@@ -354,9 +368,7 @@ Result<ClaimedChanges> ClaimChanges(const config::Paths& paths, logging::Logger&
   claimed.Recovered = RecoverJournals(paths, log, *claimed.Claim);
   const GameFolderKey claimedFolder(gameDir);
   for (const Recovery& recovery : claimed.Recovered) {
-    // One that could not even be read may be of any game folder.
-    const std::string& dir = recovery.Operation.GameDir;
-    if (!recovery.Settled() && (dir.empty() || GameFolderKey(dir) == claimedFolder)) {
+    if (!recovery.Settled() && Concerns(recovery.Operation, claimedFolder)) {
       claimed.HeldBack = Error(recovery.Message());
       break;
     }
@@ -364,17 +376,26 @@ Result<ClaimedChanges> ClaimChanges(const config::Paths& paths, logging::Logger&
   return claimed;
 }
 
-std::vector<JournalHeader> CutShortChanges(const config::Paths& paths) {
-  std::vector<JournalHeader> changes;
+std::vector<CutShortChange> CutShortChanges(const config::Paths& paths, std::string_view gameDir) {
+  const GameFolderKey active(gameDir);
+  std::vector<CutShortChange> changes;
   for (const std::string& journal : journalPaths(paths)) {
     auto file = files::File::Open(journal);
     if (file.Is(io::ErrNotExist)) continue;
     const auto text = file ? readWhole(*file) : Result<std::string>(file.error());
     const std::optional<JournalAccount> account = text ? readJournal(*text) : std::nullopt;
     if (!text) {
-      changes.emplace_back();
-    } else if (account && !account->Header.GameDir.empty() && fsutil::IsDir(account->Header.GameDir)) {
-      changes.push_back(account->Header);  // as the recovery would: a download changes no game folder
+      changes.push_back({});
+      continue;
+    }
+    // As the recovery would: a download changes no game folder, and a folder that is not there waits, unless it was
+    // moved to the active one.
+    if (!account || account->Header.GameDir.empty()) continue;
+    const JournalHeader& header = account->Header;
+    if (fsutil::IsDir(header.GameDir)) {
+      changes.push_back({header});
+    } else if (header.Folder && GameFolderKey(header.GameDir, header.Folder).Matches(active)) {
+      changes.push_back({header, movedAway(header)});
     }
   }
   return changes;

@@ -60,10 +60,20 @@ struct ClaimedChanges {
 // cannot be taken; whether `gameDir` may be changed then is Ready's to say.
 Result<ClaimedChanges> ClaimChanges(const config::Paths& paths, logging::Logger& log, std::string_view gameDir);
 
-// For when the claim cannot be taken for a cause of its own, so that no launcher changes a game folder: the changes
-// that wait in the journal folder to be taken back, the newest first, but for those of a game folder that is not there,
-// which the recovery leaves too. A journal that cannot be read gives an empty header, since it may be of any game
-// folder.
-std::vector<JournalHeader> CutShortChanges(const config::Paths& paths);
+// Whether a change is, or may be, of that game folder: one whose journal could not be read may be of any.
+bool Concerns(const JournalHeader& change, const GameFolderKey& folder);
+
+// A change that waits in the journal folder to be taken back, as the first line of its journal names it.
+struct CutShortChange {
+  JournalHeader Operation;  // empty when the journal cannot be read
+  // Why it waits, when its folder has been moved to `gameDir`: it can be put back only where it was made.
+  std::optional<Error> Moved = std::nullopt;
+};
+
+// For when the claim cannot be taken, or is held for another game folder, so that the journals cannot be taken back
+// now: the changes that wait in the journal folder, the newest first. As the recovery does, it leaves out downloads, and
+// those of a game folder that is not there but for the one that was moved to `gameDir`. A journal that cannot be read
+// gives an empty header, since it may be of any game folder.
+std::vector<CutShortChange> CutShortChanges(const config::Paths& paths, std::string_view gameDir);
 
 }  // namespace velqor::updater

@@ -58,7 +58,9 @@ Result<ClaimedChanges> Service::ClaimChanges(std::string_view gameDir) const {
   return updater::ClaimChanges(paths_, *log_, gameDir);
 }
 
-std::vector<JournalHeader> Service::CutShortChanges() const { return updater::CutShortChanges(paths_); }
+std::vector<CutShortChange> Service::CutShortChanges(std::string_view gameDir) const {
+  return updater::CutShortChanges(paths_, gameDir);
+}
 
 Result<Journal> Service::BeginChange(const JournalHeader& header, std::shared_ptr<const ChangeClaim> claim) const {
   return Journal::Begin(paths_, *log_, header, std::move(claim));

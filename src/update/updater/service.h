@@ -80,8 +80,9 @@ class Service {
   // When what a launcher that died left in that folder cannot be taken back, the claim is held, but Ready fails.
   Result<ClaimedChanges> ClaimChanges(std::string_view gameDir) const;
 
-  // The changes that wait to be taken back, for when the claim cannot be taken for a cause of its own.
-  std::vector<JournalHeader> CutShortChanges() const;
+  // The changes that wait to be taken back, for when the claim cannot be taken, or is held for another game folder;
+  // `gameDir` is the active one (see recovery.h).
+  std::vector<CutShortChange> CutShortChanges(std::string_view gameDir) const;
 
   // The journal of a change that the caller makes itself with an UndoLog, such as writing an INI file. It holds the
   // claim: the caller's, or else one that it takes as ClaimChanges does.

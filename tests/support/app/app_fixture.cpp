@@ -5,9 +5,10 @@
 #include <thread>
 
 #include "app/scans.h"
-#include "base/json/json.h"
 #include "base/path/path.h"
+#include "platform/files/file.h"
 #include "support/matchers.h"
+#include "update/updater/journal_lines.h"
 
 namespace velqor::support {
 
@@ -82,12 +83,13 @@ std::unique_ptr<app::App> AppFixture::OpenAnother() const {
 
 std::string AppFixture::LeaveDeadInstall(const std::string& madeFile, std::string_view bytes, std::string_view subject,
                                          std::string_view tag, int number) const {
-  const std::string begin =
-      fmt::format(R"({{"kind":"begin","operation":"install","subject":"{}","game_dir":{},"tag":"{}"}})", subject,
-                  json::Marshal(game_.Path()), tag);
-  const std::string remove = fmt::format(R"({{"kind":"remove","path":{}}})", json::Marshal(madeFile));
+  // As a launcher of this version begins it, with the folder's identity.
+  const files::Identity folder = Must(Must(files::File::Open(game_.Path())).Stat()).ID;
+  const std::string begin = updater::beginLine(
+      {std::string(updater::InstallOperation), std::string(subject), game_.Path(), folder}, tag);
+  const std::string remove = updater::actionLine({updater::UndoAction::Kind::Remove, madeFile});
   const std::string journal = path::Join(paths_.JournalDir, fmt::format("{}-101500-{}.journal", number, tag));
-  WriteFile(journal, begin + "\n" + remove + "\n");
+  WriteFile(journal, begin + remove);
   WriteFile(madeFile, bytes);
   return journal;
 }

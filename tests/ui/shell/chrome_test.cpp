@@ -140,6 +140,47 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
   EXPECT_FALSE(fsutil::Exists(made));
 }
 
+// A change cut short in a game folder that the player has moved since waits at the new place, and says where the
+// folder has to go; once the folder has gone from there too, a launch says that it is not there. In each language.
+TEST_F(Chrome, SaysWhereAMovedGameFolderMustGoBackTo) {
+  const std::string dir = fixture_.Game().Path();
+  fixture_.LeaveDeadInstall(path::Join(fixture_.Game().PatchDir(), "fog.qvp"), MakeModule({"fog"}));
+  const std::string moved = dir + " moved";
+  Must(files::Rename(dir, moved));
+  for (const std::string language : {"en", "ru", "de", "ja"}) {
+    ui_.reset();
+    fixture_.Configure([&](config::Config& config) {
+      config.Language = language;
+      config.Profiles[0].Path = moved;
+    });
+    UIDriver& ui = open();
+    const core::Context& context = ui.Context();
+    EXPECT_TRUE(ui.Shows(context.T("Installing %s was cut short and waits to be put back.", "fog"))) << language;
+    ui.Save("moved-" + language);
+    ui.Click(context.T("Details"));
+    const std::string why = fmt::format(
+        "The game folder was at {} when a change to it was cut short, and the change can be put back only there. Move "
+        "the folder back, then try again; once the change is put back, the folder can be moved.",
+        dir);
+    EXPECT_TRUE(ui.HasDialog() && ui.ShowsPart(context.T(why).substr(0, 20))) << language;
+    EXPECT_TRUE(language == "en" || context.T(why) != why) << language;
+    ui.Save("moved-details-" + language);
+    ui.Press(engine::Key::Escape);
+
+    Must(files::Rename(moved, moved + " away"));
+    ui.Click(layout().Launch.Center());
+    const std::string away = fmt::format(
+        "The game folder {} is not there. Connect the drive that holds it, or choose the game's folder again under Game "
+        "Profiles.",
+        moved);
+    EXPECT_TRUE(ui.HasDialog() && ui.Shows(context.T("Cannot launch game"))) << language;
+    EXPECT_TRUE(language == "en" || context.T(away) != away) << language;
+    ui.Save("away-" + language);
+    ui.Press(engine::Key::Escape);
+    Must(files::Rename(moved + " away", moved));
+  }
+}
+
 TEST_F(Chrome, ShowsThatNoChangeCanBeMadeWhileTheClaimCannotBeTaken) {
   const std::string lock = path::Join(fixture_.Paths().JournalDir, "changes.lock");
   Must(files::MkdirAll(lock));

@@ -138,7 +138,7 @@ TEST_F(Install, NeedsUsableFoldersAndAStoppedGame) {
   const InstallRequest fine = offerModule("fog", "1.0");
   std::vector<InstallRequest> requests(4, fine);
   requests[0].GameDir = root_ / "none";
-  expectRefused(requests[0], "game directory does not exist: ");
+  expectRefused(requests[0], "The game folder " + requests[0].GameDir + " is not there.");
   requests[1].PatchDir = gameDir_ + "2";
   expectRefused(requests[1], "patch directory is outside the game directory: ");
   requests[2].Entry.MinLauncherVersion = "1.1";

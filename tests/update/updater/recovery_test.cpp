@@ -218,8 +218,8 @@ TEST_F(Recovering, AJournalHoldsBackItsGameFolderWhateverTheSpelling) {
     EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
     EXPECT_THAT(game(), IsEmpty());
   }
-  EXPECT_TRUE(GameFolderKey(spellings[0]) == GameFolderKey(gameDir_));
-  EXPECT_FALSE(GameFolderKey(gameDir_) == GameFolderKey(root_ / "elsewhere")) << "where neither is there";
+  EXPECT_TRUE(GameFolderKey(spellings[0]).Matches(GameFolderKey(gameDir_)));
+  EXPECT_FALSE(GameFolderKey(gameDir_).Matches(GameFolderKey(root_ / "elsewhere"))) << "where neither is there";
 }
 
 TEST_F(Recovering, AJournalWaitsForItsGameFolderAndHoldsUpNoOther) {
@@ -240,6 +240,28 @@ TEST_F(Recovering, AJournalWaitsForItsGameFolderAndHoldsUpNoOther) {
   Must(files::MkdirAll(gone));
   EXPECT_THAT(recover(), ElementsAre(Field(&Recovery::Failures, IsEmpty())));
   EXPECT_EQ(ReadTree(gone), (Tree{{"sky.dat", "grey"}}));
+  EXPECT_THAT(journals(), IsEmpty());
+}
+
+// A journal knows its game folder also where the player has moved it. A change there waits until the folder is back
+// where the journal's paths lead, and holds up no other folder; then it is put back as ever.
+TEST_F(Recovering, AJournalKnowsItsGameFolderWhereverThePlayerMovesIt) {
+  writeGame({{"made.dat", "new"}});
+  {
+    Journal journal = Must(service_.BeginChange({std::string(InstallOperation), "fog", gameDir_}));
+    Must(journal.Record({UndoAction::Kind::Remove, inGame("made.dat")}));
+    journal.KeepForRecovery();
+  }
+  const std::string moved = gameDir_ + " moved";
+  Must(files::Rename(gameDir_, moved));
+  EXPECT_THAT(readyToChange(service_, moved), FailsWith(HasSubstr("was at " + gameDir_ + " when a change")));
+  const std::string other = root_ / "other";
+  Must(files::MkdirAll(other));
+  EXPECT_THAT(readyToChange(service_, other), Succeeds());
+
+  Must(files::Rename(moved, gameDir_));
+  EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
+  EXPECT_THAT(game(), IsEmpty());
   EXPECT_THAT(journals(), IsEmpty());
 }
 
