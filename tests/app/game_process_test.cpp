@@ -7,10 +7,10 @@
 #include "platform/files/files.h"
 #include "platform/win/handle.h"
 #include "platform/win/win.h"
-#include "support/modules.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
+#include "support/modules.h"
 #include "update/updater/change_claim.h"
 
 namespace velqor::app {

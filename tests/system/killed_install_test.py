@@ -98,6 +98,34 @@ class KilledInstallTest(journey.Journey):
         self.assert_game_has(first)
         self.close(launcher)
 
+    def test_an_update_killed_in_a_folder_that_was_moved_since_waits_there_until_the_folder_is_back(self):
+        launcher, first, second = self.start_with_an_update()
+        with signal_at_first_change(launcher.window.pid, self.game / STAGES[1], signal.SIGKILL):
+            launcher.click("patch's button")
+            self.exit_code()
+        self.assert_halfway(first, second)
+        moved = self.game.with_name(self.game.name + " moved")
+        self.game.rename(moved)
+        left = read_files(moved)
+        self.choose_game_folder(moved)
+
+        launcher = self.start()
+        launcher.see("Try again")
+        launcher.click("Launch")
+        wait_for("the refusal", lambda: not launcher.shows("Try again"))  # behind the alert
+        launcher.window.press("Escape")
+        launcher.see("Try again")
+        self.assertFalse(moved.with_suffix(".run").exists(), "the game started")
+        self.assertEqual(changed(left, read_files(moved)), [])
+        self.assertIn("launch refused: A change to the game folder was cut short", self.log())
+
+        moved.rename(self.game)
+        launcher.click("Try again")
+        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
+        wait_for("the strip to go", lambda: not launcher.shows("Try again"))
+        self.assert_game_has(first)
+        self.close(launcher)
+
     def test_a_second_launcher_leaves_an_update_alone_until_the_launcher_that_makes_it_has_died(self):
         stopped, first, second = self.start_with_an_update()
         with signal_at_first_change(stopped.window.pid, self.game / STAGES[1], signal.SIGSTOP):
@@ -184,6 +212,14 @@ class KilledInstallTest(journey.Journey):
         replaced = [path for path in first if left.get(path) == second[path] != first[path]]
         self.assertTrue(0 < len(replaced) < len(first), f"{len(replaced)} files were replaced before the signal")
         self.assertEqual(self.backup_statuses(), ["committed", "pending"])
+
+    def choose_game_folder(self, folder):
+        """As the player does under Game Profiles, while no launcher runs."""
+        path = self.data / "config.json"
+        config = json.loads(path.read_bytes())
+        for profile in config["profiles"]:
+            profile["path"] = windows_path(folder)
+        path.write_text(json.dumps(config, ensure_ascii=False), encoding="utf-8")
 
     def backup_statuses(self):
         folders = sorted(folder for folder in (self.data / "backups").iterdir() if (folder / "backup.json").exists())

@@ -65,9 +65,10 @@ Result<files::Identity> identityOf(std::string_view dir) {
 }  // namespace
 
 Error gameFolderAway(std::string_view gameDir) {
-  return Errorf("The game folder {} is not there. Connect the drive that holds it, or choose the game's folder again "
-                "under Game Profiles.",
-                gameDir)
+  return Errorf(
+             "The game folder {} is not there. Connect the drive that holds it, or choose the game's folder again "
+             "under Game Profiles.",
+             gameDir)
       .Marked(ErrGameFolderAway);
 }
 

@@ -24,10 +24,15 @@ struct JournalLine {
 
 constexpr auto JSONMembers(json::For<JournalLine>) {
   return std::tuple{
-      json::Always("kind", &JournalLine::Kind),          json::OmitEmpty("operation", &JournalLine::Operation),
-      json::OmitEmpty("subject", &JournalLine::Subject), json::OmitEmpty("game_dir", &JournalLine::GameDir),
-      json::OmitEmpty("game_folder", &JournalLine::GameFolder), json::OmitEmpty("tag", &JournalLine::Tag),         json::OmitEmpty("path", &JournalLine::Path),
-      json::OmitEmpty("source", &JournalLine::Source),   json::OmitEmpty("sha256", &JournalLine::SHA256),
+      json::Always("kind", &JournalLine::Kind),
+      json::OmitEmpty("operation", &JournalLine::Operation),
+      json::OmitEmpty("subject", &JournalLine::Subject),
+      json::OmitEmpty("game_dir", &JournalLine::GameDir),
+      json::OmitEmpty("game_folder", &JournalLine::GameFolder),
+      json::OmitEmpty("tag", &JournalLine::Tag),
+      json::OmitEmpty("path", &JournalLine::Path),
+      json::OmitEmpty("source", &JournalLine::Source),
+      json::OmitEmpty("sha256", &JournalLine::SHA256),
       json::OmitEmpty("by", &JournalLine::By),
   };
 }
@@ -85,9 +90,7 @@ std::optional<UndoAction> actionOf(const JournalLine& line) {
 
 }  // namespace
 
-bool isJournalTag(std::string_view tag) {
-  return tag.size() == TagDigits && allHex(tag);
-}
+bool isJournalTag(std::string_view tag) { return tag.size() == TagDigits && allHex(tag); }
 
 std::string temporaryInfix(std::string_view tag) { return fmt::format(".tmp-{}-", tag); }
 

@@ -195,9 +195,10 @@ void warnOnce(logging::Logger& log, const std::string& journalPath, const std::s
 
 // Its paths lead to where the folder was, and only there can it be put back.
 Error movedAway(const JournalHeader& change) {
-  return Errorf("The game folder was at {} when a change to it was cut short, and the change can be put back only "
-                "there. Move the folder back, then try again; once the change is put back, the folder can be moved.",
-                change.GameDir);
+  return Errorf(
+      "The game folder was at {} when a change to it was cut short, and the change can be put back only "
+      "there. Move the folder back, then try again; once the change is put back, the folder can be moved.",
+      change.GameDir);
 }
 
 // What the recovery knows as it goes from the newest journal to the oldest.

@@ -71,9 +71,9 @@ struct CutShortChange {
 };
 
 // For when the claim cannot be taken, or is held for another game folder, so that the journals cannot be taken back
-// now: the changes that wait in the journal folder, the newest first. As the recovery does, it leaves out downloads, and
-// those of a game folder that is not there but for the one that was moved to `gameDir`. A journal that cannot be read
-// gives an empty header, since it may be of any game folder.
+// now: the changes that wait in the journal folder, the newest first. As the recovery does, it leaves out downloads,
+// and those of a game folder that is not there but for the one that was moved to `gameDir`. A journal that cannot be
+// read gives an empty header, since it may be of any game folder.
 std::vector<CutShortChange> CutShortChanges(const config::Paths& paths, std::string_view gameDir);
 
 }  // namespace velqor::updater

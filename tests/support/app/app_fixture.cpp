@@ -85,8 +85,8 @@ std::string AppFixture::LeaveDeadInstall(const std::string& madeFile, std::strin
                                          std::string_view tag, int number) const {
   // As a launcher of this version begins it, with the folder's identity.
   const files::Identity folder = Must(Must(files::File::Open(game_.Path())).Stat()).ID;
-  const std::string begin = updater::beginLine(
-      {std::string(updater::InstallOperation), std::string(subject), game_.Path(), folder}, tag);
+  const std::string begin =
+      updater::beginLine({std::string(updater::InstallOperation), std::string(subject), game_.Path(), folder}, tag);
   const std::string remove = updater::actionLine({updater::UndoAction::Kind::Remove, madeFile});
   const std::string journal = path::Join(paths_.JournalDir, fmt::format("{}-101500-{}.journal", number, tag));
   WriteFile(journal, begin + remove);

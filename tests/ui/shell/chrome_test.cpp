@@ -170,7 +170,8 @@ TEST_F(Chrome, SaysWhereAMovedGameFolderMustGoBackTo) {
     Must(files::Rename(moved, moved + " away"));
     ui.Click(layout().Launch.Center());
     const std::string away = fmt::format(
-        "The game folder {} is not there. Connect the drive that holds it, or choose the game's folder again under Game "
+        "The game folder {} is not there. Connect the drive that holds it, or choose the game's folder again under "
+        "Game "
         "Profiles.",
         moved);
     EXPECT_TRUE(ui.HasDialog() && ui.Shows(context.T("Cannot launch game"))) << language;
