@@ -116,6 +116,29 @@ TEST(SecondLook, ScansOnlyOnceTheFolderHasChangedBehindTheList) {
   }
 }
 
+// A copy over a module that keeps its number, size and write time differs only in the time of its change, which this
+// window's own rename has moved too.
+TEST(SecondLook, SeesACopyInPlaceOverAModuleThatItRenamedItself) {
+  AppFixture fixture;
+  const std::string module = fixture.Game().AddModule({"fog"});
+  const std::string replacement = MakeModule({"fog", "1.1"});
+  ASSERT_EQ(ReadFile(module).size(), replacement.size());
+  App& app = fixture.Open();
+  ASSERT_FALSE(Must(app.TogglePatch("fog", false, false)));
+
+  const std::string disabled = patches::OppositePatchPath(module);
+  const files::StampedEntry renamed = Must(files::Stamp(disabled));
+  Sleep(50);  // the file system's clock moves in steps
+  rewriteKeepingTime(disabled, replacement, true);
+  const files::StampedEntry copied = Must(files::Stamp(disabled));
+  ASSERT_EQ(std::tie(copied.Number, copied.Size, copied.Written),
+            std::tie(renamed.Number, renamed.Size, renamed.Written));
+  ASSERT_NE(copied.Changed, renamed.Changed) << "else nothing could tell the copy";
+
+  EXPECT_THAT(app.TogglePatch("fog", true, false), FailsAs(ErrPatchListOutdated));
+  EXPECT_EQ(fixture.Row("fog").Version, "1.1");
+}
+
 // Keeps the watches that run when it is made from hearing what Windows tells them, until it lets go. Those of windows
 // that open later hear as ever.
 class DeafWatch {
