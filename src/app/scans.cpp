@@ -95,20 +95,23 @@ bool listAsItIs(const Entries& entries, std::string_view moduleName, const patch
 
 // Without a read of the patch folder, where the watch can tell what has changed there since the rows' look. Windows
 // tells of a change as it is made, and the watch's thread hears of it a moment later. Another launcher may let go of
-// the claim within that moment, so the module that the change acts on is looked at itself.
+// the claim within that moment, so the module that the change acts on is looked at itself, and the folder's own stamp
+// shows whether any other entry has been added, removed or renamed.
 std::optional<Sighting> lookAgain(Runtime& runtime, const patches::Manager& manager, const ScannedDisk& scanned,
                                   std::string_view moduleName) {
   if (!scanned.Look || !scanned.Look->Patches.Entries || !scanned.Watch || !scanned.Watch->StillThere()) {
     return std::nullopt;
   }
+  auto folder = manager.LookAtFolder();
   const auto heard = scanned.Watch->Since(scanned.Heard);
-  if (!heard) return std::nullopt;
+  if (!folder || !heard) return std::nullopt;
   auto entries = followRenames(*scanned.Look->Patches.Entries, heard->Changes, manager);
   if (entries && !listAsItIs(*entries, moduleName, manager)) return std::nullopt;
   auto index = manager.LookAtIndex();
   auto backups = runtime.Updater.LookAtBackups();
   if (!entries || !index || !backups) return std::nullopt;
-  return Sighting{{{std::move(entries), *std::move(index)}, *std::move(backups)}, scanned.Watch, heard->Next};
+  patches::FolderLook patches{std::move(entries), *std::move(folder), *std::move(index)};
+  return Sighting{{std::move(patches), *std::move(backups)}, scanned.Watch, heard->Next};
 }
 
 struct Scan {
@@ -220,7 +223,8 @@ Status bringRowsUpToDate(Runtime& runtime, std::string_view moduleName) {
 }
 
 // The look that the rows were shown from, after a rename that they have followed. A rename changes the time of the
-// entry's change, so the entry is taken as it was right after it, and a copy over it later still shows.
+// entry's change and the folder's times, so both are taken as they were right after it, and what changes later still
+// shows.
 std::shared_ptr<const DiskLook> shownAfter(const DiskLook& shown, const Renamed& renamed) {
   if (!shown.Patches.Entries) return nullptr;
   auto after = std::make_shared<DiskLook>(shown);
@@ -232,6 +236,7 @@ std::shared_ptr<const DiskLook> shownAfter(const DiskLook& shown, const Renamed&
   const auto to = std::ranges::lower_bound(entries, renamed.To.Name, {}, &files::StampedEntry::Name);
   if (to != entries.end() && to->Name == renamed.To.Name) return nullptr;
   entries.insert(to, renamed.To);
+  after->Patches.Folder = renamed.Folder;
   return after;
 }
 
@@ -271,8 +276,9 @@ void RescanNow(Runtime& runtime) {
 
 std::optional<Renamed> LookAfterRename(const patches::Manager& manager, std::string_view from) {
   auto to = manager.LookAtEntry(patches::OppositePatchPath(from));
-  if (!to) return std::nullopt;
-  return Renamed{std::string(from), *std::move(to)};
+  auto folder = manager.LookAtFolder();
+  if (!to || !folder) return std::nullopt;
+  return Renamed{std::string(from), *std::move(to), *std::move(folder)};
 }
 
 void FollowRename(State& state, const std::optional<Renamed>& renamed) {

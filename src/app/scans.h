@@ -44,10 +44,11 @@ void StartScan(Runtime& runtime, State& state);
 // Scans on this thread: for a task that has just changed the folder. A failure is only logged.
 void RescanNow(Runtime& runtime);
 
-// A toggle's rename, as the patch folder shows it right after: the module's entry under its new name.
+// A toggle's rename, as the patch folder shows it right after: the module's entry under its new name, and the folder.
 struct Renamed {
   std::string From;
   files::StampedEntry To;
+  std::optional<files::StampedEntry> Folder;
 };
 
 // For a toggle that has just renamed the module `from`, and still holds the claim. None when it cannot be looked at.

@@ -181,6 +181,24 @@ TEST(SecondLook, SeesTheModuleThatItActsOnAsItIsWhenTheWatchHearsLate) {
   EXPECT_FALSE(fixture.Row("fog").Enabled);
 }
 
+// A toggle's warnings rest on the other patches too, which the change does not look at itself.
+TEST(SecondLook, WarnsOfWhatAnotherLauncherChangedWhenTheWatchHearsLate) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"rain"});
+  fixture.Game().AddModule({.ID = "fog", .Dependencies = {{"rain"}}}, false);
+  App& app = fixture.Open();
+  fixture.Rescan();
+  {
+    const DeafWatch deaf;
+    ASSERT_FALSE(Must(fixture.OpenAnother()->TogglePatch("rain", false, false)));
+    const auto asked = Must(app.TogglePatch("fog", true, false));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->ConfirmLabel, "Enable anyway");
+  }
+  EXPECT_FALSE(fixture.Row("fog").Enabled);
+  EXPECT_FALSE(fixture.Row("rain").Enabled) << "the list shows what the other launcher did";
+}
+
 TEST(SecondLook, AnInstallAndARollbackStartWithoutAScan) {
   AppFixture fixture;
   fixture.Service().PublishModule({"fog"});
