@@ -1,7 +1,6 @@
 #include "app/scans.h"
 
 #include <algorithm>
-#include <iterator>
 #include <span>
 #include <string>
 #include <tuple>
@@ -96,20 +95,23 @@ bool listAsItIs(const Entries& entries, std::string_view moduleName, const patch
 
 // Without a read of the patch folder, where the watch can tell what has changed there since the rows' look. Windows
 // tells of a change as it is made, and the watch's thread hears of it a moment later. Another launcher may let go of
-// the claim within that moment, so the module that the change acts on is looked at itself.
+// the claim within that moment, so the module that the change acts on is looked at itself, and the folder's own stamp
+// shows whether any other entry has been added, removed or renamed.
 std::optional<Sighting> lookAgain(Runtime& runtime, const patches::Manager& manager, const ScannedDisk& scanned,
                                   std::string_view moduleName) {
   if (!scanned.Look || !scanned.Look->Patches.Entries || !scanned.Watch || !scanned.Watch->StillThere()) {
     return std::nullopt;
   }
+  auto folder = manager.LookAtFolder();
   const auto heard = scanned.Watch->Since(scanned.Heard);
-  if (!heard) return std::nullopt;
+  if (!folder || !heard) return std::nullopt;
   auto entries = followRenames(*scanned.Look->Patches.Entries, heard->Changes, manager);
   if (entries && !listAsItIs(*entries, moduleName, manager)) return std::nullopt;
   auto index = manager.LookAtIndex();
   auto backups = runtime.Updater.LookAtBackups();
   if (!entries || !index || !backups) return std::nullopt;
-  return Sighting{{{std::move(entries), *std::move(index)}, *std::move(backups)}, scanned.Watch, heard->Next};
+  patches::FolderLook patches{std::move(entries), *std::move(folder), *std::move(index)};
+  return Sighting{{std::move(patches), *std::move(backups)}, scanned.Watch, heard->Next};
 }
 
 struct Scan {
@@ -128,9 +130,9 @@ Scan scan(Runtime& runtime, const patches::Manager& manager, std::shared_ptr<fil
 
 std::shared_ptr<const ScannedDisk> remember(std::optional<Sighting> look,
                                             std::shared_ptr<const NewestBackups> backups) {
-  if (!look) return std::make_shared<const ScannedDisk>(nullptr, nullptr, 0, std::move(backups));
-  return std::make_shared<const ScannedDisk>(std::make_shared<const DiskLook>(std::move(look->Look)),
-                                             std::move(look->Watch), look->Heard, std::move(backups));
+  if (!look) return std::make_shared<const ScannedDisk>(nullptr, nullptr, 0, std::move(backups), nullptr);
+  auto taken = std::make_shared<const DiskLook>(std::move(look->Look));
+  return std::make_shared<const ScannedDisk>(taken, std::move(look->Watch), look->Heard, std::move(backups), taken);
 }
 
 // Tells whether the result was still current, and so has been applied and reported.
@@ -179,38 +181,11 @@ void runQueuedScan(Runtime& runtime) {
   scanAndApply(runtime, ticket, "patch scan", reportScan);
 }
 
-// A toggle renames a module, and the rows follow without a scan. So a look may differ from the one of their scan by
-// such renames, and still show what the rows show: each entry that went has come back as the same file under the
-// module's other name, which is the name that the rows have for it. The rename itself changes the entry's time of
-// change.
-bool onlyRenamedAsShown(const Entries& before, const Entries& after, std::span<const patches::Patch> installed) {
-  Entries gone;
-  Entries came;
-  std::ranges::set_difference(before, after, std::back_inserter(gone), std::ranges::less{});
-  std::ranges::set_difference(after, before, std::back_inserter(came), std::ranges::less{});
-  if (gone.size() != came.size()) return false;
-  const auto sameFile = [](const files::StampedEntry& was, const files::StampedEntry& is) {
-    return was.Number != 0 &&
-           std::tie(was.Number, was.Type, was.Size, was.Written) == std::tie(is.Number, is.Type, is.Size, is.Written);
-  };
-  return std::ranges::all_of(came, [&](const files::StampedEntry& entry) {
-    const auto was = std::ranges::find_if(gone, [&](const auto& old) { return sameFile(old, entry); });
-    return was != gone.end() && patches::OppositePatchPath(was->Name) == entry.Name &&
-           std::ranges::find(installed, entry.Name, &patches::Patch::FileName) != installed.end();
-  });
-}
-
 // Whether the rows, which `basis` was behind, show the disk as the look sees it. When they do, the look takes the place
 // of their scan's.
 bool showsAsItIs(State& state, const ScannedDisk* basis, Sighting& look) {
-  if (!state.Scanned || state.Scanned.get() != basis || !state.Scanned->Look) return false;
-  const DiskLook& scanned = *state.Scanned->Look;
-  if (scanned != look.Look) {
-    if (scanned.Backups != look.Look.Backups || scanned.Patches.Index != look.Look.Patches.Index) return false;
-    const auto& before = scanned.Patches.Entries;
-    const auto& after = look.Look.Patches.Entries;
-    if (!before || !after || !onlyRenamedAsShown(*before, *after, state.Installed)) return false;
-  }
+  if (!state.Scanned || state.Scanned.get() != basis || !state.Scanned->Shown) return false;
+  if (*state.Scanned->Shown != look.Look) return false;
   state.Scanned = remember(std::move(look), state.Scanned->Backups);
   return true;
 }
@@ -247,6 +222,24 @@ Status bringRowsUpToDate(Runtime& runtime, std::string_view moduleName) {
   return {};
 }
 
+// The look that the rows were shown from, after a rename that they have followed. A rename changes the time of the
+// entry's change and the folder's times, so both are taken as they were right after it, and what changes later still
+// shows.
+std::shared_ptr<const DiskLook> shownAfter(const DiskLook& shown, const Renamed& renamed) {
+  if (!shown.Patches.Entries) return nullptr;
+  auto after = std::make_shared<DiskLook>(shown);
+  Entries& entries = *after->Patches.Entries;
+  // Unless the look listed the module under its old name alone, it cannot tell what the rows show.
+  const auto from = std::ranges::lower_bound(entries, renamed.From, {}, &files::StampedEntry::Name);
+  if (from == entries.end() || from->Name != renamed.From) return nullptr;
+  entries.erase(from);
+  const auto to = std::ranges::lower_bound(entries, renamed.To.Name, {}, &files::StampedEntry::Name);
+  if (to != entries.end() && to->Name == renamed.To.Name) return nullptr;
+  entries.insert(to, renamed.To);
+  after->Patches.Folder = renamed.Folder;
+  return after;
+}
+
 // What a change acts on: the module with its version, and for a rollback also the backup that it would take back.
 auto standing(const PatchView& row, ActsOn change) {
   static const std::string none;
@@ -279,6 +272,20 @@ void RescanNow(Runtime& runtime) {
   const std::lock_guard scanning(runtime.Scanning);
   const ScanTicket ticket = runtime.State.Read()->CurrentScan();
   if (ticket.Manager) scanAndApply(runtime, ticket, "patch rescan", [](State&, const Status&) {});
+}
+
+std::optional<Renamed> LookAfterRename(const patches::Manager& manager, std::string_view from) {
+  auto to = manager.LookAtEntry(patches::OppositePatchPath(from));
+  auto folder = manager.LookAtFolder();
+  if (!to || !folder) return std::nullopt;
+  return Renamed{std::string(from), *std::move(to), *std::move(folder)};
+}
+
+void FollowRename(State& state, const std::optional<Renamed>& renamed) {
+  if (!state.Scanned) return;
+  auto followed = std::make_shared<ScannedDisk>(*state.Scanned);
+  followed->Shown = renamed && followed->Shown ? shownAfter(*followed->Shown, *renamed) : nullptr;
+  state.Scanned = std::move(followed);
 }
 
 Status CheckRowCurrent(Runtime& runtime, const PatchView& seen, ActsOn change) {

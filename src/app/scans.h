@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/runtime.h"
 
@@ -25,6 +28,9 @@ struct ScannedDisk {
   std::shared_ptr<files::FolderWatch> Watch;  // of the patch folder; none where it cannot be watched
   uint64_t Heard = 0;                         // where the watch stood when the look was taken
   std::shared_ptr<const NewestBackups> Backups;
+  // The disk as the rows show it: the look, with each rename of this window's own toggles since as it stood right
+  // after. None when that cannot be told, so that a change scans again.
+  std::shared_ptr<const DiskLook> Shown;
 };
 
 void RebuildRows(Runtime& runtime, State& state);
@@ -37,6 +43,19 @@ void StartScan(Runtime& runtime, State& state);
 
 // Scans on this thread: for a task that has just changed the folder. A failure is only logged.
 void RescanNow(Runtime& runtime);
+
+// A toggle's rename, as the patch folder shows it right after: the module's entry under its new name, and the folder.
+struct Renamed {
+  std::string From;
+  files::StampedEntry To;
+  std::optional<files::StampedEntry> Folder;
+};
+
+// For a toggle that has just renamed the module `from`, and still holds the claim. None when it cannot be looked at.
+std::optional<Renamed> LookAfterRename(const patches::Manager& manager, std::string_view from);
+
+// The rows follow a toggle's rename without a scan, and what they are compared with follows it too.
+void FollowRename(State& state, const std::optional<Renamed>& renamed);
 
 // Another launcher, or the player, may have changed the folder or the index after the list was last shown.
 inline constexpr NamedError ErrPatchListOutdated{

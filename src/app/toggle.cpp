@@ -50,7 +50,8 @@ Status renameModule(Runtime& runtime, patches::Manager& manager, const PatchView
 }
 
 // Brings the rows up to date without waiting for a scan.
-void recordRename(Runtime& runtime, State& state, const PatchView& row) {
+void recordRename(Runtime& runtime, State& state, const PatchView& row, const std::optional<Renamed>& renamed) {
+  FollowRename(state, renamed);
   const auto module = std::ranges::find(state.Installed, row.ID, &patches::Patch::ID);
   if (module == state.Installed.end()) return;
   module->Enabled = !row.Enabled;
@@ -111,13 +112,14 @@ Result<std::optional<Confirmation>> App::TogglePatch(std::string_view id, bool e
 
   const PatchView& row = *now->Row;
   TRY(renameModule(runtime, *folder.Manager, row, told));
+  const auto renamed = LookAfterRename(*folder.Manager, row.FileName);
   const std::string_view outcome = enable ? "enabled" : "disabled";
   for (const std::string& warning : now->Warnings)
     runtime.Log->Warn("forced patch state change {}: {}", row.ID, warning);
   runtime.Log->Info("patch {} {}", row.ID, outcome);
 
   const auto state = runtime.State.Write();
-  recordRename(runtime, *state, row);
+  recordRename(runtime, *state, row, renamed);
   told.Say(*state, MessageKind::Success, fmt::format("{} {}.", row.Name, outcome));
   return std::nullopt;
 }

@@ -116,6 +116,29 @@ TEST(SecondLook, ScansOnlyOnceTheFolderHasChangedBehindTheList) {
   }
 }
 
+// A copy over a module that keeps its number, size and write time differs only in the time of its change, which this
+// window's own rename has moved too.
+TEST(SecondLook, SeesACopyInPlaceOverAModuleThatItRenamedItself) {
+  AppFixture fixture;
+  const std::string module = fixture.Game().AddModule({"fog"});
+  const std::string replacement = MakeModule({"fog", "1.1"});
+  ASSERT_EQ(ReadFile(module).size(), replacement.size());
+  App& app = fixture.Open();
+  ASSERT_FALSE(Must(app.TogglePatch("fog", false, false)));
+
+  const std::string disabled = patches::OppositePatchPath(module);
+  const files::StampedEntry renamed = Must(files::Stamp(disabled));
+  Sleep(50);  // the file system's clock moves in steps
+  rewriteKeepingTime(disabled, replacement, true);
+  const files::StampedEntry copied = Must(files::Stamp(disabled));
+  ASSERT_EQ(std::tie(copied.Number, copied.Size, copied.Written),
+            std::tie(renamed.Number, renamed.Size, renamed.Written));
+  ASSERT_NE(copied.Changed, renamed.Changed) << "else nothing could tell the copy";
+
+  EXPECT_THAT(app.TogglePatch("fog", true, false), FailsAs(ErrPatchListOutdated));
+  EXPECT_EQ(fixture.Row("fog").Version, "1.1");
+}
+
 // Keeps the watches that run when it is made from hearing what Windows tells them, until it lets go. Those of windows
 // that open later hear as ever.
 class DeafWatch {
@@ -156,6 +179,24 @@ TEST(SecondLook, SeesTheModuleThatItActsOnAsItIsWhenTheWatchHearsLate) {
     EXPECT_THAT(app.TogglePatch("fog", false, false), FailsAs(ErrPatchListOutdated));
   }
   EXPECT_FALSE(fixture.Row("fog").Enabled);
+}
+
+// A toggle's warnings rest on the other patches too, which the change does not look at itself.
+TEST(SecondLook, WarnsOfWhatAnotherLauncherChangedWhenTheWatchHearsLate) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"rain"});
+  fixture.Game().AddModule({.ID = "fog", .Dependencies = {{"rain"}}}, false);
+  App& app = fixture.Open();
+  fixture.Rescan();
+  {
+    const DeafWatch deaf;
+    ASSERT_FALSE(Must(fixture.OpenAnother()->TogglePatch("rain", false, false)));
+    const auto asked = Must(app.TogglePatch("fog", true, false));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->ConfirmLabel, "Enable anyway");
+  }
+  EXPECT_FALSE(fixture.Row("fog").Enabled);
+  EXPECT_FALSE(fixture.Row("rain").Enabled) << "the list shows what the other launcher did";
 }
 
 TEST(SecondLook, AnInstallAndARollbackStartWithoutAScan) {

@@ -28,6 +28,12 @@ Status renameModule(std::string_view from, std::string_view to) {
   return Errorf("rename {}: {}", path::Base(from), renamed.error());
 }
 
+Result<std::optional<files::StampedEntry>> stampIfThere(std::string_view path, std::string_view what) {
+  auto stamp = files::Stamp(path);
+  if (stamp.Is(io::ErrNotExist)) return std::nullopt;
+  return TRY(std::move(stamp), "look at {}", what);
+}
+
 }  // namespace
 
 Manager::Manager(std::string dir, std::string gameDir, std::string indexFile, Format format,
@@ -41,6 +47,8 @@ Manager::Manager(std::string dir, std::string gameDir, std::string indexFile, Fo
 
 Result<FolderLook> Manager::Look() const {
   FolderLook look;
+  // An entry that changes while the folder is read then moves the folder after its stamp.
+  look.Folder = TRY(LookAtFolder());
   auto entries = files::ReadDirStamps(dir_);
   if (!entries.Is(io::ErrNotExist)) look.Entries = TRY(std::move(entries), "read patch directory");
   // A scan reads what a link leads to, and the link's own entry does not change with that.
@@ -51,10 +59,12 @@ Result<FolderLook> Manager::Look() const {
   return look;
 }
 
+Result<std::optional<files::StampedEntry>> Manager::LookAtFolder() const {
+  return stampIfThere(dir_, "patch directory");
+}
+
 Result<std::optional<files::StampedEntry>> Manager::LookAtIndex() const {
-  auto index = files::Stamp(indexFile_);
-  if (index.Is(io::ErrNotExist)) return std::nullopt;
-  return TRY(std::move(index), "look at installed patch index");
+  return stampIfThere(indexFile_, "installed patch index");
 }
 
 Result<files::StampedEntry> Manager::LookAtEntry(std::string_view name) const {

@@ -29,9 +29,11 @@ inline constexpr NamedError ErrPermissionDenied{"permission denied"};
 // and their number on the volume. A launcher writes a file under a temporary name and then puts it in place, so it gets
 // a new number. A program that copies over a file in place may keep its size, and gives it the source's write time, but
 // the time of the change is the file system's. Only two changes of one file within one tick of that clock, with a look
-// in between, would look the same, and no launcher makes such changes.
+// in between, would look the same, and no launcher makes such changes. The folder's own times move with each entry that
+// is added, removed or renamed, so its stamp tells of that without a read of the folder.
 struct FolderLook {
   std::optional<std::vector<files::StampedEntry>> Entries;  // none when there is no patch folder
+  std::optional<files::StampedEntry> Folder;                // taken before the entries; none when there is no folder
   std::optional<files::StampedEntry> Index;                 // none when there is no index
 
   bool operator==(const FolderLook&) const = default;
@@ -51,6 +53,7 @@ class Manager {
   Result<FolderLook> Look() const;
 
   // The parts of a look, for a caller that watches the folder and so needs to look only at what it has heard changed.
+  Result<std::optional<files::StampedEntry>> LookAtFolder() const;
   Result<std::optional<files::StampedEntry>> LookAtIndex() const;
   Result<files::StampedEntry> LookAtEntry(std::string_view name) const;
   Result<std::unique_ptr<files::FolderWatch>> Watch() const;

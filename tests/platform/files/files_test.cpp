@@ -65,6 +65,7 @@ TEST(Files, AFolderStampShowsEachChangeOfAnEntry) {
   EXPECT_NE(before[0].Number, 0u);
   EXPECT_NE(before[0].Number, before[1].Number);
   EXPECT_EQ(Must(ReadDirStamps(dir.Path())), before);
+  const StampedEntry folder = Must(Stamp(dir.Path()));
 
   Sleep(50);  // the file system's clock moves in steps
   const HANDLE file =
@@ -88,6 +89,7 @@ TEST(Files, AFolderStampShowsEachChangeOfAnEntry) {
   EXPECT_NE(after[1].Number, before[1].Number);
   EXPECT_EQ(after[2], before[2]);
   EXPECT_EQ(Must(Stamp(a)), after[0]);
+  EXPECT_NE(Must(Stamp(dir.Path())), folder) << "a rename in it moves the folder's times";
 
   EXPECT_THAT(ReadDirStamps(dir / "none"), FailsAs(io::ErrNotExist));
   EXPECT_THAT(ReadDirStamps(a), FailsWith(testing::EndsWith("not a directory")));
