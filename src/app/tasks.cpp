@@ -96,7 +96,7 @@ Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updat
 
 void NoteFailedUndo(Runtime& runtime, State& state, const updater::JournalHeader& change, const Error& error) {
   if (!error.Is(updater::ErrUndoFailed) || change.GameDir.empty()) return;
-  std::vector<WaitingChange> waiting{waitingOf(change, error.Text())};
+  std::vector<WaitingChange> waiting{waitingOf(change, updater::UndoFailedMessage(change, {&error, 1}))};
   for (const State::HeldChange& held : state.Waiting) waiting.push_back(held.Shown);
   if (state.SetWaiting(std::move(waiting))) RebuildRows(runtime, state);
 }
