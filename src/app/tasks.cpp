@@ -102,7 +102,7 @@ Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updat
 
 void NoteFailedUndo(Runtime& runtime, State& state, const updater::JournalHeader& change, const Error& error) {
   if (!error.Is(updater::ErrUndoFailed) || change.GameDir.empty()) return;
-  std::vector<State::HeldChange> waiting{waitingOf(change, error.Text())};
+  std::vector<State::HeldChange> waiting{waitingOf(change, updater::UndoFailedMessage(change, {&error, 1}))};
   waiting.insert(waiting.end(), state.Waiting.begin(), state.Waiting.end());
   setWaiting(runtime, state, std::move(waiting));
 }

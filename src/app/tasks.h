@@ -35,7 +35,8 @@ struct Recovered {
 // Tells what the recoveries put back, and keeps in view what they could not, until a later one does.
 Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updater::Recovery>& recoveries);
 
-// For a change of this run that failed: when its undo failed too, it waits as one that a launcher left.
+// For a change of this run that failed: when its undo failed too, it waits as one that a launcher left, with a sentence
+// that tells of that undo.
 void NoteFailedUndo(Runtime& runtime, State& state, const updater::JournalHeader& change, const Error& error);
 
 // For when the claim cannot be taken for a cause of its own: then every change that a launcher left in the journal

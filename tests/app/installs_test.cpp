@@ -126,7 +126,8 @@ struct Saboteur {
   ImportHook<decltype(Move)> Hook{"MoveFileExW", Move};
 };
 
-// What could not be undone waits in view, and holds the folder back, until a later change can take it back.
+// What could not be undone waits in view, with a sentence that says so, and holds the folder back until a later change
+// can take it back; that change tells it as the end of the undo.
 TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
   AppFixture fixture;
   fixture.Game().AddModule({"local"});
@@ -141,11 +142,17 @@ TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
     EXPECT_THAT(ended.Message, StartsWith("Installation failed: operation cancelled (rollback failed: "));
     EXPECT_EQ(ended.MessageKind, MessageKind::Error);
     EXPECT_THAT(fixture.Log(), HasSubstr("install fog: operation cancelled (rollback failed: "));
+    const std::string undoFailed =
+        "The launcher did not finish installing fog, and its undo could not put every file back: ";
     EXPECT_THAT(ended.Waiting,
                 ElementsAre(AllOf(Field(&WaitingChange::Operation, WaitingChange::Kind::Install),
-                                  Field(&WaitingChange::Subject, "fog"), Field(&WaitingChange::Here, true))));
+                                  Field(&WaitingChange::Subject, "fog"), Field(&WaitingChange::Here, true),
+                                  Field(&WaitingChange::Why,
+                                        AllOf(StartsWith(undoFailed + "operation cancelled (rollback failed: "),
+                                              EndsWith(". Close the game, or the program that has the file open, then "
+                                                       "try again."))))));
 
-    const auto heldBack = FailsWith(StartsWith("The launcher stopped while installing fog, and not every file"));
+    const auto heldBack = FailsWith(StartsWith(undoFailed));
     EXPECT_THAT(app.TogglePatch("local", false, true), heldBack);
     EXPECT_THAT(app.InstallPatch("fog"), heldBack);
     EXPECT_THAT(app.InstallCatalogINI({.Catalog = "x", .RelPath = "a.ini", .GameDir = fixture.Game().Path()}, true),
@@ -156,7 +163,8 @@ TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
   EXPECT_THAT(app.TogglePatch("local", false, true), Succeeds());
   const Snapshot settled = app.Snapshot();
   EXPECT_EQ(settled.Message,
-            "The launcher stopped while installing fog; its previous files were put back.\nlocal disabled.");
+            "The undo of installing fog that had failed is now complete; its previous files were put back.\nlocal "
+            "disabled.");
   EXPECT_EQ(settled.MessageKind, MessageKind::Success);
   EXPECT_THAT(settled.Waiting, IsEmpty());
   fixture.Rescan();

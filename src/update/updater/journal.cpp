@@ -99,6 +99,11 @@ Status Journal::Undoing() {
   return {};
 }
 
+void Journal::KeepAfterFailedUndo() {
+  keep_ = true;
+  Ignore(append(undoFailedLine()));
+}
+
 Status Journal::Settle() {
   const Status noted = append(revertedByItselfLine());
   if (!noted) {

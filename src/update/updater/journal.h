@@ -57,6 +57,10 @@ class Journal {
   // Not every change could be undone, so the journal stays when the operation ends, for the next start to try again.
   void KeepForRecovery() { keep_ = true; }
 
+  // The same, after the operation's own undo failed and it told of that. The journal says so, when it can, so that the
+  // start that completes the undo tells it as the end of this one; one that cannot say so is told as any other.
+  void KeepAfterFailedUndo();
+
  private:
   Journal(files::File file, std::string tag, std::shared_ptr<const ChangeClaim> claim);
   Status append(std::string_view line);

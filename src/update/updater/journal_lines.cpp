@@ -48,6 +48,8 @@ constexpr std::string_view BackupKind = "backup";
 constexpr std::string_view FinishedKind = "finished";
 constexpr std::string_view UndoingKind = "undoing";
 constexpr std::string_view RevertedKind = "reverted";
+// A launcher that does not know this kind passes over the line, and tells the recovery as it did before.
+constexpr std::string_view UndoFailedKind = "undo_failed";
 
 // Who wrote "reverted", when it was not a recovery. A launcher that does not know the member reads the line as a
 // recovery's, as it did before.
@@ -137,6 +139,8 @@ std::string revertedByItselfLine() {
   return written({.Kind = std::string(RevertedKind), .By = std::string(ByOperation)});
 }
 
+std::string undoFailedLine() { return written({.Kind = std::string(UndoFailedKind)}); }
+
 // A line that was cut short is passed over: what it stood for was not done, and a recovery may have written on after
 // it.
 std::optional<JournalAccount> readJournal(std::string_view text) {
@@ -157,6 +161,8 @@ std::optional<JournalAccount> readJournal(std::string_view text) {
     } else if (line->Kind == RevertedKind && !account->Reverted) {
       account->Reverted = true;
       account->RevertedByItself = line->By == ByOperation;
+    } else if (line->Kind == UndoFailedKind) {
+      account->UndoFailed = true;
     }
   }
   return account;

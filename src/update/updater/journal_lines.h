@@ -42,6 +42,7 @@ struct JournalAccount {
   bool Finished = false;          // the operation's last change was made, and stands
   bool Reverted = false;          // every change was undone: what is left is only to clear its work away
   bool RevertedByItself = false;  // by the operation, which has told of it, and not by the recovery of a start
+  bool UndoFailed = false;        // the operation's own undo left some changes, and it told of that
 };
 
 // A tag is random digits that no other name holds by chance, so that whatever has one in its name is the operation's.
@@ -63,6 +64,8 @@ std::string undoingLine();
 std::string revertedLine();  // by a recovery, which has yet to tell of it
 // The operation undid its own changes, and tells its caller so.
 std::string revertedByItselfLine();
+// The operation's own undo could not take back every change, and it tells its caller so.
+std::string undoFailedLine();
 
 // None when not even the first line was written: then nothing was changed.
 std::optional<JournalAccount> readJournal(std::string_view text);

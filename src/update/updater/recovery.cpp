@@ -85,6 +85,7 @@ class Recoverer {
     } else {
       recovery_.Undone = true;
       recovery_.UndoneByItself = account_.RevertedByItself;
+      recovery_.UndoFailed = account_.UndoFailed;
       if (!account_.Reverted && !undo()) return std::move(recovery_);
       if (account_.Header.Operation == InstallOperation) abandonBackup();
     }
@@ -297,35 +298,57 @@ std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
   return recoverIn(sweep, *account, *file, *text);
 }
 
+// What the operation was doing, as a sentence names it; empty for one that changes no game folder.
+std::string doingOf(const JournalHeader& operation) {
+  const std::string_view name = operation.Subject;
+  if (operation.Operation == InstallOperation) return fmt::format("installing {}", name);
+  if (operation.Operation == RollbackOperation) return fmt::format("rolling back {}", name);
+  if (operation.Operation == LoaderInstallOperation) return "installing the Velqor loader";
+  if (operation.Operation == INIOperation) return fmt::format("writing {}", name);
+  return "";
+}
+
+// How a sentence ends that tells that every change of the operation was taken back.
+std::string_view putBack(std::string_view operation) {
+  if (operation == InstallOperation) return "its previous files were put back.";
+  if (operation == RollbackOperation) return "its files were put back as they were.";
+  if (operation == INIOperation) return "it is as it was.";
+  return "the previous loader files were put back.";
+}
+
+// What could not be put back, and what the player can do about it. An error of several lines lists each of them, so
+// that the sentence stays one line, which the interface translates whole.
+std::string causeAndRetry(std::span<const Error> failures) {
+  constexpr std::string_view Retry = ". Close the game, or the program that has the file open, then try again.";
+  std::vector<std::string_view> lines;
+  for (const Error& failure : failures) std::ranges::copy(text::Split(failure.Text(), '\n'), std::back_inserter(lines));
+  const std::string causes = text::Join(lines, "; ");
+  return fmt::format("{}{}", text::CauseBefore(causes, Retry), Retry);
+}
+
 }  // namespace
 
+// An undo that failed in the operation's own run was told as such, and so is every recovery that goes on with it.
 std::string Recovery::Message() const {
   if (Blocked) return Blocked->Text();
-  const std::string_view name = Operation.Subject;
-  std::string doing;
-  if (Operation.Operation == InstallOperation) doing = fmt::format("installing {}", name);
-  if (Operation.Operation == RollbackOperation) doing = fmt::format("rolling back {}", name);
-  if (Operation.Operation == LoaderInstallOperation) doing = "installing the Velqor loader";
-  if (Operation.Operation == INIOperation) doing = fmt::format("writing {}", name);
+  const std::string doing = doingOf(Operation);
   // One that undid itself has told the player already.
   if (doing.empty() || UndoneByItself || (!Undone && Failures.empty())) return "";
 
   if (!Failures.empty()) {
-    std::vector<std::string> texts;
-    for (const Error& failure : Failures) texts.push_back(failure.Text());
-    const std::string causes = text::Join(texts, "; ");
-    constexpr std::string_view Retry = ". Close the game, or the program that has the file open, then try again.";
-    return fmt::format("The launcher stopped while {}, and not every file could be put back: {}{}", doing,
-                       text::CauseBefore(causes, Retry), Retry);
+    if (UndoFailed) return UndoFailedMessage(Operation, Failures);
+    return fmt::format("The launcher stopped while {}, and not every file could be put back: {}", doing,
+                       causeAndRetry(Failures));
   }
-  if (Operation.Operation == InstallOperation) {
-    return fmt::format("The launcher stopped while {}; its previous files were put back.", doing);
+  if (UndoFailed) {
+    return fmt::format("The undo of {} that had failed is now complete; {}", doing, putBack(Operation.Operation));
   }
-  if (Operation.Operation == RollbackOperation) {
-    return fmt::format("The launcher stopped while {}; its files were put back as they were.", doing);
-  }
-  if (Operation.Operation == INIOperation) return fmt::format("The launcher stopped while {}; it is as it was.", doing);
-  return fmt::format("The launcher stopped while {}; the previous loader files were put back.", doing);
+  return fmt::format("The launcher stopped while {}; {}", doing, putBack(Operation.Operation));
+}
+
+std::string UndoFailedMessage(const JournalHeader& operation, std::span<const Error> failures) {
+  return fmt::format("The launcher did not finish {}, and its undo could not put every file back: {}",
+                     doingOf(operation), causeAndRetry(failures));
 }
 
 namespace {

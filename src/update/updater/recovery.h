@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ struct Recovery {
   JournalHeader Operation;
   bool Undone = false;            // false when its last change had been made, and it was finished forwards
   bool UndoneByItself = false;    // in its own run, which told of it: only its work was left to clear away
+  bool UndoFailed = false;        // in its own run, which told of it: this recovery ends that undo
   std::vector<std::string> Done;  // what was put back, for the log
   std::vector<Error> Failures;    // what could not be put back: the game folder is unsettled until the next try
   std::vector<Error> Uncleared;   // work files that could not be removed yet; the next start tries again
@@ -35,6 +37,10 @@ struct Recovery {
   // A sentence for the player; empty when there is nothing to tell.
   std::string Message() const;
 };
+
+// A sentence for the player about a change to a game folder whose own undo failed with these failures: what was cut
+// short, why, and what to do.
+std::string UndoFailedMessage(const JournalHeader& operation, std::span<const Error> failures);
 
 // Finishes the operations whose process died, the newest first, since a later operation may have changed what an
 // earlier one had left. Operations that still run are left alone, and so are those whose game folder is not there, or

@@ -150,7 +150,7 @@ std::vector<Error> UndoLog::Revert(Wording wording) const {
   }
   if (!journal_) return failures;
   if (!failures.empty()) {
-    journal_->KeepForRecovery();
+    journal_->KeepAfterFailedUndo();
   } else if (const Status settled = journal_->Settle(); !settled) {
     failures.push_back(settled.error());
   }

@@ -98,6 +98,9 @@ TEST(Translate, FindsAKeyOnlyForTheTextsThatItWasMadeFor) {
        "Работа лаунчера прервалась во время отката Launch Control; файлы восстановлены в прежнем виде."},
       {"ja", "The launcher stopped while writing Support Vehicles.ini; it is as it was.",
        "Support Vehicles.iniの書き込み中にランチャーが停止しました。ファイルは元のままです。"},
+      {"ru",
+       "The undo of rolling back Launch Control that had failed is now complete; its files were put back as they were.",
+       "Отмена отката Launch Control, которая раньше не удалась, завершена; файлы восстановлены в прежнем виде."},
       {"de", "The launcher stopped while writing available.ini; it is as it was.\nDefault (HUD) disabled.",
        "Der Launcher wurde beim Schreiben von available.ini beendet; die Datei ist unverändert.\nDefault (HUD) "
        "deaktiviert."},

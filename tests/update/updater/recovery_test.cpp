@@ -78,7 +78,8 @@ TEST(JournalLines, ALineCutShortStandsForNothingAndWhatFollowsItCounts) {
   EXPECT_FALSE(readJournal(begin + remove + finishedLine() + undoingLine())->Finished);
 }
 
-// What could not be put back stands inside a sentence, and an error of Windows ends with a full stop of its own.
+// What could not be put back stands inside a sentence, and an error of Windows ends with a full stop of its own. So it
+// does where a change's own undo failed, as this run tells it and as a later recovery that fails again does.
 TEST(RecoveryMessage, EndsTheFailuresWithOneFullStop) {
   const struct {
     std::string_view Operation, Subject, Doing;
@@ -86,15 +87,28 @@ TEST(RecoveryMessage, EndsTheFailuresWithOneFullStop) {
                     {RollbackOperation, "fog", "rolling back fog"},
                     {LoaderInstallOperation, "", "installing the Velqor loader"},
                     {INIOperation, "fog.ini", "writing fog.ini"}};
+  const struct {
+    std::string_view Cause, Shown;
+  } causes[] = {
+      {"rename a.dll: Access denied.", "rename a.dll: Access denied"},
+      {"rename a.dll: Access denied", "rename a.dll: Access denied"},
+      {"cancelled (rollback failed: restore a.dll: denied\nrestore b.dll: denied.)",
+       "cancelled (rollback failed: restore a.dll: denied; restore b.dll: denied.)"},
+  };
+  constexpr std::string_view Retry = ". Close the game, or the program that has the file open, then try again.";
   for (const auto& [operation, subject, doing] : operations) {
-    for (const std::string_view cause : {"rename a.dll: Access denied.", "rename a.dll: Access denied"}) {
-      const Recovery recovery{.Operation = {std::string(operation), std::string(subject), "C:\\Games\\ORVIK"},
-                              .Undone = true,
-                              .Failures = {Error(std::string(cause))}};
-      EXPECT_EQ(recovery.Message(),
-                fmt::format("The launcher stopped while {}, and not every file could be put back: rename a.dll: Access "
-                            "denied. Close the game, or the program that has the file open, then try again.",
-                            doing));
+    const JournalHeader header{std::string(operation), std::string(subject), "C:\\Games\\ORVIK"};
+    for (const auto& [cause, shown] : causes) {
+      SCOPED_TRACE(cause);
+      const std::vector<Error> failures{Error(std::string(cause))};
+      EXPECT_EQ((Recovery{.Operation = header, .Undone = true, .Failures = failures}.Message()),
+                fmt::format("The launcher stopped while {}, and not every file could be put back: {}{}", doing, shown,
+                            Retry));
+      const std::string undoFailed = fmt::format(
+          "The launcher did not finish {}, and its undo could not put every file back: {}{}", doing, shown, Retry);
+      EXPECT_EQ(UndoFailedMessage(header, failures), undoFailed);
+      EXPECT_EQ((Recovery{.Operation = header, .Undone = true, .UndoFailed = true, .Failures = failures}.Message()),
+                undoFailed);
     }
   }
 }
@@ -142,21 +156,27 @@ TEST_F(Recovering, TheJournalsLastWordStands) {
 }
 
 // A change that undid itself has told the player, and its journal may stay only for the backup to be marked then. One
-// that a recovery undid, in this version or an earlier one, is told by the start that clears it away, since that
-// recovery may have died before it could tell.
+// whose own undo failed has told that, and the recovery that completes it tells it as the end of that undo. One that a
+// recovery undid, in this version or an earlier one, is told by the start that clears it away, since that recovery may
+// have died before it could tell.
 TEST_F(Recovering, TellsOfAnUndoThatNobodyHasToldOf) {
   const struct {
-    std::string_view Operation, Subject, Told;
+    std::string_view Operation, Subject, Told, Completed;
   } operations[] = {
-      {InstallOperation, "fog", "The launcher stopped while installing fog; its previous files were put back."},
-      {RollbackOperation, "fog", "The launcher stopped while rolling back fog; its files were put back as they were."},
+      {InstallOperation, "fog", "The launcher stopped while installing fog; its previous files were put back.",
+       "The undo of installing fog that had failed is now complete; its previous files were put back."},
+      {RollbackOperation, "fog", "The launcher stopped while rolling back fog; its files were put back as they were.",
+       "The undo of rolling back fog that had failed is now complete; its files were put back as they were."},
       {LoaderInstallOperation, "",
-       "The launcher stopped while installing the Velqor loader; the previous loader files were put back."},
-      {INIOperation, "fog.ini", "The launcher stopped while writing fog.ini; it is as it was."},
+       "The launcher stopped while installing the Velqor loader; the previous loader files were put back.",
+       "The undo of installing the Velqor loader that had failed is now complete; the previous loader files were put "
+       "back."},
+      {INIOperation, "fog.ini", "The launcher stopped while writing fog.ini; it is as it was.",
+       "The undo of writing fog.ini that had failed is now complete; it is as it was."},
   };
   const std::string made = inGame("made.dat");
   const UndoAction removeMade{UndoAction::Kind::Remove, made, "", fsutil::HashBytes("made")};
-  for (const auto& [operation, subject, told] : operations) {
+  for (const auto& [operation, subject, told, completed] : operations) {
     SCOPED_TRACE(operation);
     const JournalHeader header{std::string(operation), std::string(subject), gameDir_};
     {
@@ -170,10 +190,27 @@ TEST_F(Recovering, TellsOfAnUndoThatNobodyHasToldOf) {
     EXPECT_THAT(recover(), ElementsAre(AllOf(Field(&Recovery::Failures, IsEmpty()), Property(&Recovery::Message, ""))));
     EXPECT_THAT(journals(), IsEmpty());
 
-    WriteFile(path::Join(paths_.JournalDir, journalName(1, "20261229-101500", Tag)),
-              beginLine(header, Tag) + actionLine(removeMade) + revertedLine());
-    EXPECT_THAT(recover(), ElementsAre(Property(&Recovery::Message, told)));
+    std::optional<files::File> editor;
+    {
+      Journal journal = Must(service_.BeginChange(header));
+      UndoLog undo(&journal);
+      Must(undo.WillCreate(made, removeMade.SHA256));
+      writeGame({{"made.dat", "made"}});
+      editor = Must(files::File::OpenLocked(made));
+      EXPECT_THAT(undo.Revert(), SizeIs(1));
+    }
+    EXPECT_THAT(recover(),
+                ElementsAre(Property(&Recovery::Message, HasSubstr("its undo could not put every file back"))));
+    editor.reset();
+    EXPECT_THAT(recover(), ElementsAre(Property(&Recovery::Message, completed)));
     EXPECT_THAT(journals(), IsEmpty());
+
+    for (const std::string& undoFailed : {std::string(), undoFailedLine()}) {
+      WriteFile(path::Join(paths_.JournalDir, journalName(1, "20261229-101500", Tag)),
+                beginLine(header, Tag) + actionLine(removeMade) + undoFailed + revertedLine());
+      EXPECT_THAT(recover(), ElementsAre(Property(&Recovery::Message, undoFailed.empty() ? told : completed)));
+      EXPECT_THAT(journals(), IsEmpty());
+    }
   }
   EXPECT_THAT(logText(), HasSubstr("recovery: clearing away the install fog in "));
 }
