@@ -405,7 +405,7 @@ std::vector<CutShortChange> CutShortChanges(const config::Paths& paths, std::str
   std::vector<CutShortChange> changes;
   for (const std::string& journal : journalPaths(paths)) {
     auto file = files::File::Open(journal);
-    if (file.Is(io::ErrNotExist)) continue;
+    if (file.Is(io::ErrNotExist) || file.Is(files::ErrDeletePending)) continue;  // gone, or going
     const auto text = file ? readWhole(*file) : Result<std::string>(file.error());
     const std::optional<JournalAccount> account = text ? readJournal(*text) : std::nullopt;
     if (!text) {
