@@ -69,11 +69,7 @@ class KilledInstallTest(journey.Journey):
         self.assertEqual(self.complaints(), [])
 
     def test_an_update_that_cannot_be_put_back_yet_stays_in_view_and_keeps_the_game_from_starting(self):
-        launcher, first, second = self.start_with_an_update()
-        with signal_at_first_change(launcher.window.pid, self.game / STAGES[1], signal.SIGKILL):
-            launcher.click("patch's button")
-            self.exit_code()
-        self.assert_halfway(first, second)
+        first, second = self.kill_halfway_through_an_update()
         left = read_files(self.game)
         lock = self.data / "journal" / "changes.lock"
         lock.mkdir()
@@ -99,11 +95,7 @@ class KilledInstallTest(journey.Journey):
         self.close(launcher)
 
     def test_an_update_killed_in_a_folder_that_was_moved_since_waits_there_until_the_folder_is_back(self):
-        launcher, first, second = self.start_with_an_update()
-        with signal_at_first_change(launcher.window.pid, self.game / STAGES[1], signal.SIGKILL):
-            launcher.click("patch's button")
-            self.exit_code()
-        self.assert_halfway(first, second)
+        first, second = self.kill_halfway_through_an_update()
         moved = self.game.with_name(self.game.name + " moved")
         self.game.rename(moved)
         left = read_files(moved)
@@ -206,6 +198,15 @@ class KilledInstallTest(journey.Journey):
         second = self.publish_patch("1.1.0", scenery("new"))
         launcher.do("Check for Updates")
         return launcher, first, second
+
+    def kill_halfway_through_an_update(self):
+        """Returns both patches, of which the game folder now has some files each."""
+        launcher, first, second = self.start_with_an_update()
+        with signal_at_first_change(launcher.window.pid, self.game / STAGES[1], signal.SIGKILL):
+            launcher.click("patch's button")
+            self.exit_code()
+        self.assert_halfway(first, second)
+        return first, second
 
     def assert_halfway(self, first, second):
         left = read_files(self.game)
