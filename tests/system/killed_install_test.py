@@ -103,6 +103,8 @@ class KilledInstallTest(journey.Journey):
 
         launcher = self.start()
         launcher.see("Try again")
+        picture = BUILD_DIR / "pictures" / "a change that waits in a moved folder.png"
+        write_files(picture.parent, {picture.name: desktop.screenshot()})
         launcher.click("Launch")
         wait_for("the refusal", lambda: not launcher.shows("Try again"))  # behind the alert
         launcher.window.press("Escape")
