@@ -273,6 +273,9 @@ std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
   const JournalHeader& header = account->Header;
   if (header.GameDir.empty()) return recoverIn(sweep, *account, *file, *text);
   if (!fsutil::IsDir(header.GameDir) && header.Folder && header.Folder == sweep.Claim.Folder()) {
+    warnOnce(sweep.Log, journalPath,
+             fmt::format("the interrupted {} {} waits for its game folder, which was moved away from {}",
+                         header.Operation, header.Subject, header.GameDir));
     return Recovery{.Operation = header, .Blocked = movedAway(header)};
   }
   if (!fsutil::IsDir(header.GameDir)) {

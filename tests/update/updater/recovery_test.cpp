@@ -292,6 +292,7 @@ TEST_F(Recovering, AJournalKnowsItsGameFolderWhereverThePlayerMovesIt) {
   const std::string moved = gameDir_ + " moved";
   Must(files::Rename(gameDir_, moved));
   EXPECT_THAT(readyToChange(service_, moved), FailsWith(HasSubstr("was at " + gameDir_ + " when a change")));
+  EXPECT_THAT(logText(), HasSubstr("waits for its game folder, which was moved away from " + gameDir_));
   const std::string other = root_ / "other";
   Must(files::MkdirAll(other));
   EXPECT_THAT(readyToChange(service_, other), Succeeds());
