@@ -73,15 +73,16 @@ Error gameFolderAway(std::string_view gameDir) {
 }
 
 GameFolderKey::GameFolderKey(std::string_view gameDir, std::optional<files::Identity> seen)
-    : path_(text::Lower(path::Clean(gameDir))) {
-  const auto folder = identityOf(gameDir);
-  if (folder.Is(io::ErrNotExist)) folder_ = seen;
-  if (folder) folder_ = *folder;
+    : folder_(seen), path_(text::Lower(path::Clean(gameDir))) {
+  if (!folder_) {
+    if (const auto folder = identityOf(gameDir)) folder_ = *folder;
+  }
   if (folder_ && folder_->Index == 0) folder_.reset();  // a volume that tells no files apart
 }
 
 bool GameFolderKey::Matches(const GameFolderKey& other) const {
-  return path_ == other.path_ || (folder_ && other.folder_ && *folder_ == *other.folder_);
+  if (folder_ && other.folder_) return *folder_ == *other.folder_;
+  return path_ == other.path_;
 }
 
 Result<GameFolderClaim> GameFolderClaim::Take(std::string_view gameDir) {

@@ -22,14 +22,15 @@ inline constexpr NamedError ErrGameFolderAway{"game folder is not there"};
 Error gameFolderAway(std::string_view gameDir);
 
 // Which game folder a path leads to: the folder itself, so that a short name, another letter case or a trailing
-// separator come to the same key. Where nothing is at the path, it is the folder that a journal saw there, which the
-// player may have moved. Each key is worked out when it is made, and holds only for a moment.
+// separator come to the same key. A journal's key is the folder that it saw at its path, wherever the player has moved
+// that folder since, and whatever stands at the path now. Each key is worked out when it is made, and holds only for a
+// moment.
 class GameFolderKey {
  public:
   explicit GameFolderKey(std::string_view gameDir, std::optional<files::Identity> seen = std::nullopt);
 
-  // Whether both lead to one folder, by their paths or by the folders. A folder that was put in the place of another
-  // takes its place here too, for it has all its paths.
+  // Whether both lead to one folder: by the folders where both are known, and by their paths where one of them is not,
+  // as on a volume that tells no folders apart, or for a journal of an earlier version.
   bool Matches(const GameFolderKey& other) const;
 
  private:

@@ -202,6 +202,14 @@ Error movedAway(const JournalHeader& change) {
       change.GameDir);
 }
 
+// Another folder stands where the journal's own stood, and none of its paths may lead into that one.
+Error otherInPlace(const JournalHeader& change) {
+  return Errorf(
+      "The game folder was at {} when a change to it was cut short, and another folder stands there now, so the "
+      "change cannot be put back.\nMove that other folder aside and this one back to {}, then try again.",
+      change.GameDir, change.GameDir);
+}
+
 // What the recovery knows as it goes from the newest journal to the oldest.
 struct Sweep {
   const config::Paths& Paths;
@@ -256,6 +264,35 @@ std::optional<Recovery> untaken(Sweep& sweep, const std::string& journalPath, co
   return blocked(sweep, header, Errorf("The launcher cannot take back an unfinished change: {}", failure));
 }
 
+// Whether the folder at the journal's path is the one that it was written for, as far as the volume can tell.
+bool standsAtItsPath(const JournalHeader& change) {
+  return GameFolderKey(change.GameDir, change.Folder).Matches(GameFolderKey(change.GameDir));
+}
+
+// The journal's folder is not at its path: it was moved, or went away with its drive, and another folder may stand
+// there. Its change waits, and holds no other folder back, but the one that it was made in where that is claimed.
+std::optional<Recovery> awayFromItsPath(Sweep& sweep, const std::string& journalPath, const JournalHeader& header,
+                                        Error why) {
+  const bool here = header.Folder && header.Folder == sweep.Claim.Folder();
+  if (here) {
+    warnOnce(sweep.Log, journalPath,
+             fmt::format("the interrupted {} {} waits for its game folder, which was moved away from {}",
+                         header.Operation, header.Subject, header.GameDir));
+    return Recovery{.Operation = header, .Blocked = std::move(why)};
+  }
+  if (fsutil::IsDir(header.GameDir)) {
+    warnOnce(sweep.Log, journalPath,
+             fmt::format("the interrupted {} {} waits for the game folder that stood at {}, which is another folder "
+                         "now; it is finished once its own is back",
+                         header.Operation, header.Subject, header.GameDir));
+  } else {
+    warnOnce(sweep.Log, journalPath,
+             fmt::format("the game folder {} is not there; the interrupted {} {} is finished once it is back",
+                         header.GameDir, header.Operation, header.Subject));
+  }
+  return std::nullopt;
+}
+
 std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
   auto file = files::File::OpenLocked(journalPath);
   // A reader, such as a virus scanner, may share it with the recovery.
@@ -272,18 +309,8 @@ std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
   }
   const JournalHeader& header = account->Header;
   if (header.GameDir.empty()) return recoverIn(sweep, *account, *file, *text);
-  if (!fsutil::IsDir(header.GameDir) && header.Folder && header.Folder == sweep.Claim.Folder()) {
-    warnOnce(sweep.Log, journalPath,
-             fmt::format("the interrupted {} {} waits for its game folder, which was moved away from {}",
-                         header.Operation, header.Subject, header.GameDir));
-    return Recovery{.Operation = header, .Blocked = movedAway(header)};
-  }
-  if (!fsutil::IsDir(header.GameDir)) {
-    warnOnce(sweep.Log, journalPath,
-             fmt::format("the game folder {} is not there; the interrupted {} {} is finished once it is back",
-                         header.GameDir, header.Operation, header.Subject));
-    return std::nullopt;
-  }
+  if (!fsutil::IsDir(header.GameDir)) return awayFromItsPath(sweep, journalPath, header, movedAway(header));
+  if (!standsAtItsPath(header)) return awayFromItsPath(sweep, journalPath, header, otherInPlace(header));
   if (sweep.HeldUp) return blocked(sweep, header, *sweep.HeldUp);
 
   // A launcher of another data folder may be changing that game folder; this holds it until the journal is taken back.
@@ -297,6 +324,11 @@ std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
       return std::nullopt;
     }
     folderClaim = std::move(*taken);
+  }
+  // The claim is on the folder that stands at the path now, which the player may have put there since the look.
+  const std::optional<files::Identity> standing = folderClaim ? folderClaim->Folder() : sweep.Claim.Folder();
+  if (header.Folder && standing != header.Folder) {
+    return awayFromItsPath(sweep, journalPath, header, otherInPlace(header));
   }
   return recoverIn(sweep, *account, *file, *text);
 }
@@ -415,14 +447,17 @@ std::vector<CutShortChange> CutShortChanges(const config::Paths& paths, std::str
       changes.push_back({});
       continue;
     }
-    // As the recovery would: a download changes no game folder, and a folder that is not there waits, unless it was
-    // moved to the active one.
+    // As the recovery would: a download changes no game folder, and a folder that is not at the journal's path waits,
+    // unless it was moved to the active one.
     if (!account || account->Header.GameDir.empty()) continue;
     const JournalHeader& header = account->Header;
-    if (fsutil::IsDir(header.GameDir)) {
+    const bool ofActive = header.Folder && GameFolderKey(header.GameDir, header.Folder).Matches(active);
+    if (!fsutil::IsDir(header.GameDir)) {
+      if (ofActive) changes.push_back({header, movedAway(header)});
+    } else if (!standsAtItsPath(header)) {
+      if (ofActive) changes.push_back({header, otherInPlace(header)});
+    } else {
       changes.push_back({header});
-    } else if (header.Folder && GameFolderKey(header.GameDir, header.Folder).Matches(active)) {
-      changes.push_back({header, movedAway(header)});
     }
   }
   return changes;

@@ -303,6 +303,46 @@ TEST_F(Recovering, AJournalKnowsItsGameFolderWhereverThePlayerMovesIt) {
   EXPECT_THAT(journals(), IsEmpty());
 }
 
+// The player moved the game folder after a change there was cut short, and put another copy of the game in its place.
+// Nothing in that copy is written or removed, and it is not held back; the change waits for its own folder, which is
+// held back where it stands now. Once the two have changed places again, the change is put back as ever.
+TEST_F(Recovering, PutsAChangeBackOnlyInTheFolderThatItChanged) {
+  writeGame({{"cars.dat", "old"}});
+  {
+    Journal journal = Must(service_.BeginChange({std::string(InstallOperation), "fog", gameDir_}));
+    const SavedFile saved = Must(journal.Keep(inGame("cars.dat")));
+    Must(journal.Record({UndoAction::Kind::Restore, inGame("cars.dat"), saved.Copy}));
+    WriteFile(inGame("cars.dat"), "new");
+    Must(journal.Record({UndoAction::Kind::Remove, inGame("fog.qvp")}));
+    WriteFile(inGame("fog.qvp"), "fog");
+    journal.KeepForRecovery();
+  }
+  const std::string moved = gameDir_ + " moved";
+  Must(files::Rename(gameDir_, moved));
+  const Tree another{{"cars.dat", "another's"}, {"fog.qvp", "another's fog"}};
+  writeGame(another);
+
+  for (int start = 0; start < 2; ++start) {
+    EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
+    EXPECT_THAT(recoverWith(service_), IsEmpty()) << "the start, which knows no game folder yet";
+    EXPECT_EQ(game(), another);
+    EXPECT_THAT(readyToChange(service_, moved),
+                FailsWith(AllOf(HasSubstr("another folder stands there now"),
+                                HasSubstr("Move that other folder aside and this one back to " + gameDir_))));
+    EXPECT_EQ(ReadTree(moved), (Tree{{"cars.dat", "new"}, {"fog.qvp", "fog"}}));
+    EXPECT_THAT(journals(), SizeIs(2));  // the journal and its copy
+  }
+  EXPECT_THAT(text::Split(logText(), '\n'),
+              Contains(HasSubstr("waits for the game folder that stood at " + gameDir_)).Times(1));
+
+  Must(files::Rename(gameDir_, gameDir_ + " aside"));
+  Must(files::Rename(moved, gameDir_));
+  EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
+  EXPECT_EQ(game(), (Tree{{"cars.dat", "old"}}));
+  EXPECT_EQ(ReadTree(gameDir_ + " aside"), another);
+  EXPECT_THAT(journals(), IsEmpty());
+}
+
 // The newer journal changed what the older one had made, so it goes back first, although its tag sorts first.
 TEST_F(Recovering, TakesBackTheNewestJournalFirst) {
   const std::string file = inGame("a.dat");
