@@ -37,25 +37,30 @@ void adoptConfig(Runtime& runtime, State& state, config::Loaded loaded) {
 // What a launcher that died left half done is finished before anything looks at the game folder. A change that cannot
 // be taken back now is tried again at the next start, and that folder is not changed until then. One that could not be
 // begun, because the claim or its journal cannot be taken, is tried again by each change, which is refused until then.
-void recoverChanges(Runtime& runtime, State& state) {
+// Tells whether another launcher holds the claim, which takes back what others left when it can.
+bool recoverChanges(Runtime& runtime, State& state) {
   const auto recoveries = runtime.Updater.TakeBackChanges();
+  if (recoveries.Is(updater::ErrChangesClaimed)) return true;
   if (!recoveries) {
     NoteUnclaimed(runtime, state, recoveries.error());
     greet(state, MessageKind::Error, recoveries.error().Text());
     state.MessageWaits = true;  // it tells why nothing can be changed
-    return;
+    return false;
   }
   // Each on a line of its own, as a change tells them. What waits stays in view on its own.
   const Recovered told = TellRecoveries(runtime, state, *recoveries);
-  if (told.Lines.empty()) return;
-  greet(state, MessageKind::Info, told.Lines);
-  state.MessageWaits = true;  // no scan should hide what became of the player's files
+  if (!told.Lines.empty()) {
+    greet(state, MessageKind::Info, told.Lines);
+    state.MessageWaits = true;  // no scan should hide what became of the player's files
+  }
+  return false;
 }
 
 void startUp(Runtime& runtime, State& state) {
-  recoverChanges(runtime, state);
+  const bool claimedElsewhere = recoverChanges(runtime, state);
   DetectGame(runtime, state);
   NoteMovedHere(runtime, state);
+  if (claimedElsewhere) NoteWhatWaitsHere(runtime, state);
   runtime.Updater.MigrateLegacyCaches();
   LoadCachedCatalog(runtime, state);
   RebuildRows(runtime, state);

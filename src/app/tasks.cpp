@@ -130,6 +130,12 @@ void NoteClaimedElsewhere(Runtime& runtime, State& state, std::string_view gameD
   setWaiting(runtime, state, std::move(waiting));
 }
 
+void NoteWhatWaitsHere(Runtime& runtime, State& state) {
+  if (!state.GameFound()) return;
+  const auto folder = updater::GameFolderClaim::Take(state.Game.Dir);
+  if (folder) NoteClaimedElsewhere(runtime, state, state.Game.Dir);
+}
+
 void NoteMovedHere(Runtime& runtime, State& state) {
   if (!state.GameFound()) return;
   std::vector<State::HeldChange> waiting = state.Waiting;
@@ -166,13 +172,15 @@ void RetryWaitingChanges(Runtime& runtime) {
   // The folder to claim besides the data folder's: the game's, or none without a game.
   const auto gameDir = [&runtime]() -> std::optional<std::string> {
     const auto state = runtime.State.Read();
-    if ((state->Waiting.empty() && state->ChangesRefused.empty()) || state->Task.Active) return std::nullopt;
+    if (state->Task.Active) return std::nullopt;
     return state->GameFound() ? state->Game.Dir : "";
   }();
   if (!gameDir) return;
   auto claimed = ClaimForChange(runtime, *gameDir);
   // What waits elsewhere, or for a folder that has been moved back to its place, can be put back all the same.
   if (claimed.Is(updater::ErrGameFolderAway)) claimed = ClaimForChange(runtime, "");
+  // This window may not have heard of what a launcher that died left here while another one held the claim.
+  if (claimed.Is(updater::ErrChangesClaimed)) NoteWhatWaitsHere(runtime, *runtime.State.Write());
   if (claimed) claimed->Told.Say(*runtime.State.Write(), MessageKind::Info, "");
 }
 

@@ -48,6 +48,11 @@ void NoteUnclaimed(Runtime& runtime, State& state, const Error& why);
 // not have heard of them.
 void NoteClaimedElsewhere(Runtime& runtime, State& state, std::string_view gameDir);
 
+// The same, for a window that has only heard that another launcher holds the claim, as at the start or a refresh. The
+// game folder's own claim, which every change to the folder holds, shows that the journals which name it are dead
+// ones; while another launcher holds that one too, it is changing this very folder, and nothing is read.
+void NoteWhatWaitsHere(Runtime& runtime, State& state);
+
 // A change cut short in a game folder that the player has moved since, and chosen at its new place, waits there. The
 // start takes back what launchers left before it knows the game folder, and a profile may lead to another folder.
 void NoteMovedHere(Runtime& runtime, State& state);
@@ -64,7 +69,8 @@ struct Claimed {
 // not be held.
 Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir);
 
-// Takes back what waits, if anything does, as a change would before it begins, and tells what came of it.
+// Takes back what launchers that died left, as a change would before it begins, and tells what came of it. While
+// another launcher holds the claim, it reads what the journals say of the game folder instead.
 void RetryWaitingChanges(Runtime& runtime);
 
 // A change that was refused before it began leaves a line in the log that says why.

@@ -13,6 +13,7 @@
 #include "support/import_hook.h"
 #include "support/matchers.h"
 #include "support/modules.h"
+#include "update/updater/change_claim.h"
 
 namespace velqor::app {
 namespace {
@@ -307,6 +308,92 @@ TEST(Waiting, AChangeCutShortFollowsItsGameFolderToWhereItWasMoved) {
   EXPECT_THAT(app.Snapshot().Message, StartsWith("The launcher stopped while installing fog; its previous files"));
   EXPECT_THAT(app.Snapshot().Waiting, IsEmpty());
   EXPECT_FALSE(fsutil::Exists(made));
+}
+
+// The player moved the game folder after a change there was cut short, and put another copy of the game in its place.
+// With the profile at that copy, nothing of it is changed or held back, and no put-back is told. With the profile at
+// the moved folder, the change waits there, and nothing is changed or started, until the two have changed places again.
+TEST(Waiting, AChangeCutShortWaitsForItsOwnFolderWhileAnotherStandsInItsPlace) {
+  AppFixture fixture;
+  fixture.Game().AddModule({"local"});
+  const std::string dir = fixture.Game().Path();
+  const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+  fixture.LeaveDeadInstall(made, MakeModule({"fog", "2.0"}));
+  const std::string moved = dir + " moved";
+  Must(files::Rename(dir, moved));
+  for (const auto& [name, bytes] : ReadTree(moved)) WriteFile(path::Join(dir, name), bytes);
+  WriteFile(made, MakeModule({"fog", "1.0"}));  // its own
+  const Tree another = ReadTree(dir);
+
+  App& atOldPlace = fixture.Open();
+  EXPECT_THAT(atOldPlace.Snapshot().Waiting, IsEmpty());
+  EXPECT_THAT(atOldPlace.Snapshot().Message, Not(HasSubstr("put back")));
+  EXPECT_THAT(atOldPlace.TogglePatch("fog", false, true), Succeeds());
+  EXPECT_THAT(atOldPlace.TogglePatch("fog", true, true), Succeeds());
+  EXPECT_THAT(atOldPlace.LaunchGame(), Succeeds());
+  fixture.Game().WaitForGame();
+  fixture.Game().StopGame();
+  fixture.WaitFor([](const Snapshot& now) { return !now.Game.Running; });
+  EXPECT_EQ(ReadTree(dir), another);
+  EXPECT_THAT(fixture.Log(), HasSubstr("waits for the game folder that stood at " + dir));
+
+  fixture.Configure([&](config::Config& config) { config.Profiles[0].Path = moved; });
+  App& app = fixture.Open();
+  const auto waits = ElementsAre(AllOf(Field(&WaitingChange::Here, true), Field(&WaitingChange::Subject, "fog"),
+                                       Field(&WaitingChange::Why, HasSubstr("another folder stands there now"))));
+  EXPECT_THAT(app.Snapshot().Waiting, waits);
+  EXPECT_EQ(fixture.Row("fog").Status, PatchStatus::CutShort);
+  EXPECT_THAT(app.LaunchGame(), FailsAs(ErrChangeWaits));
+  EXPECT_THAT(app.TogglePatch("local", false, true), FailsWith(HasSubstr("Move that other folder aside")));
+  EXPECT_THAT(app.Snapshot().Waiting, waits);
+  EXPECT_EQ(ReadTree(dir), another);
+
+  Must(files::Rename(dir, dir + " aside"));
+  Must(files::Rename(moved, dir));
+  app.RefreshPatches();
+  EXPECT_THAT(app.Snapshot().Message, StartsWith("The launcher stopped while installing fog; its previous files"));
+  EXPECT_THAT(app.Snapshot().Waiting, IsEmpty());
+  EXPECT_FALSE(fsutil::Exists(made));
+  EXPECT_EQ(ReadTree(dir + " aside"), another);
+}
+
+// A launcher that died left a change here, and another window on the data folder, which could not put it back, now
+// changes another game folder while it holds the claim. A window that starts meanwhile, or refreshes, shows the change
+// as waiting, though it could not look at it through a recovery of its own; it goes once a claim is taken.
+TEST(Waiting, AWindowShowsWhatWaitsHereWhileAnotherLauncherHoldsTheClaim) {
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "at the start" : "at a refresh");
+    AppFixture fixture;
+    const GameFolder other;
+    const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+    std::optional<updater::ChangeClaim> changingOther;
+    const auto dieAndHold = [&] {
+      fixture.LeaveDeadInstall(made, MakeModule({"fog", "2.0"}));
+      changingOther = Must(updater::ChangeClaim::Take(fixture.Paths(), other.Path()));
+    };
+    if (atStart) dieAndHold();
+    App& app = fixture.Open();
+    if (!atStart) {
+      dieAndHold();
+      app.RefreshPatches();
+    }
+    const auto waits = ElementsAre(AllOf(Field(&WaitingChange::Here, true), Field(&WaitingChange::Subject, "fog"),
+                                         Field(&WaitingChange::Why, updater::ErrChangesClaimed.Text())));
+    for (int refresh = 0; refresh < 2; ++refresh) {
+      const Snapshot shown = fixture.WaitFor([](const Snapshot& now) {
+        const PatchView* row = FindRow(*now.Patches, "fog");
+        return row && row->Status == PatchStatus::CutShort;
+      });
+      EXPECT_THAT(shown.Waiting, waits);
+      app.RefreshPatches();
+    }
+
+    changingOther.reset();
+    app.RefreshPatches();
+    EXPECT_THAT(app.Snapshot().Message, StartsWith("The launcher stopped while installing fog; its previous files"));
+    EXPECT_THAT(app.Snapshot().Waiting, IsEmpty());
+    EXPECT_FALSE(fsutil::Exists(made));
+  }
 }
 
 // A game folder that went away, as one on a drive that was taken out, is said to be away, and holds no other back.

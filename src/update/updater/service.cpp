@@ -45,7 +45,7 @@ Result<std::vector<Recovery>> Service::TakeBackChanges() const {
   const auto claim = ChangeClaim::Take(paths_);
   if (claim.Is(ErrChangesClaimed)) {
     log_->Info("recovery: another launcher is changing a game folder, and finishes what any other left first");
-    return std::vector<Recovery>{};
+    return claim.error();
   }
   if (!claim) {
     log_->Error("recovery: {}", claim.error());

@@ -71,8 +71,8 @@ class Service {
 
   // Finishes the operations that a launcher which died had under way: backwards, unless their last change was made.
   // What could not be put back is tried again by the next call, and each change to that game folder fails until then.
-  // While another launcher changes a game folder, this leaves all to it, and finds nothing. When the claim cannot be
-  // taken for another cause, this fails with a sentence for the player; each change then fails too.
+  // While another launcher changes a game folder, this leaves all to it, and fails as ErrChangesClaimed. When the claim
+  // cannot be taken for another cause, this fails with a sentence for the player; each change then fails too.
   Result<std::vector<Recovery>> TakeBackChanges() const;
 
   // The claim to change a game folder, for a change that the service does not make itself, such as renaming a module.

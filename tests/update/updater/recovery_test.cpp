@@ -520,7 +520,7 @@ TEST_F(Recovering, OneLauncherAtATimeChangesTheGameFolders) {
     EXPECT_THAT(other.Rollback({}, {gameDir_, patchDir_, "fog"}), FailsAs(ErrChangesClaimed));
     EXPECT_THAT(other.InstallLoader({}, offerLoader("2.0")), FailsAs(ErrChangesClaimed));
     EXPECT_THAT(readyToChange(other, gameDir_), FailsWith(std::string(ErrChangesClaimed.Text())));
-    EXPECT_THAT(recoverWith(other), IsEmpty());
+    EXPECT_THAT(other.TakeBackChanges(), FailsAs(ErrChangesClaimed));
     EXPECT_THAT(journals(), SizeIs(2)) << "the running journal and the claim";
   };
   Must(install(first));
