@@ -84,8 +84,9 @@ Tree filesOf(Tree tree) {
 }
 
 void restoreAll(const std::string& dir, const Tree& wanted) {
-  Must(files::RemoveAll(dir));
+  // The folder itself stays, as a game folder does, since a journal knows its folder by its identity.
   Must(files::MkdirAll(dir));
+  for (const files::DirEntry& entry : Must(files::ReadDir(dir))) Must(files::RemoveAll(path::Join(dir, entry.Name)));
   for (const auto& [name, bytes] : wanted) {
     if (name.ends_with('/')) {
       Must(files::MkdirAll(path::Join(dir, name)));
