@@ -22,8 +22,8 @@ inline constexpr NamedError ErrNotInChannel{"patch is not present in the selecte
 inline constexpr NamedError ErrNotInstalled{"patch is not installed"};
 inline constexpr NamedError ErrNetworkDisabled{"network update checks are disabled in Settings"};
 inline constexpr NamedError ErrChangeWaits{
-    "A change to the game folder was cut short and has not been put back yet, so the game is not started. Do what the "
-    "warning above the status bar says, then try again."};
+    "A change to the game folder was cut short and has not been put back yet, so the game is not started.\nDo what "
+    "the red strip above the status bar says, then try again."};
 
 struct LoadedCatalog {
   std::shared_ptr<const manifest::Manifest> Manifest;  // null while there is none

@@ -149,7 +149,7 @@ TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
                                   Field(&WaitingChange::Subject, "fog"), Field(&WaitingChange::Here, true),
                                   Field(&WaitingChange::Why,
                                         AllOf(StartsWith(undoFailed + "operation cancelled (rollback failed: "),
-                                              EndsWith(". Close the game, or the program that has the file open, then "
+                                              EndsWith(".\nClose the game, or the program that has the file open, then "
                                                        "try again."))))));
 
     const auto heldBack = FailsWith(StartsWith(undoFailed));

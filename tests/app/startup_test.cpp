@@ -296,11 +296,12 @@ TEST(Waiting, AChangeCutShortFollowsItsGameFolderToWhereItWasMoved) {
 
   App& app = fixture.Open();
   const auto waits = ElementsAre(AllOf(Field(&WaitingChange::Here, true), Field(&WaitingChange::Subject, "fog"),
-                                       Field(&WaitingChange::Why, HasSubstr("at " + dir + " when a change"))));
+                                       Field(&WaitingChange::Why, HasSubstr("while the folder was at " + dir + ","))));
   EXPECT_THAT(app.Snapshot().Waiting, waits);
   EXPECT_EQ(fixture.Row("fog").Status, PatchStatus::CutShort);
   EXPECT_THAT(app.LaunchGame(), FailsAs(ErrChangeWaits));
-  EXPECT_THAT(app.TogglePatch("local", false, true), FailsWith(HasSubstr("Move the folder back")));
+  EXPECT_THAT(app.TogglePatch("local", false, true),
+              FailsWith(EndsWith("\nMove the game folder back to " + dir + ", then try again.")));
   EXPECT_THAT(app.Snapshot().Waiting, waits);
 
   Must(files::Rename(moved, dir));
@@ -421,7 +422,8 @@ TEST(Startup, SaysWhyTheClaimCannotBeTaken) {
   const std::string refusal =
       lock +
       " is a folder, so the launcher cannot make sure that no other launcher is changing a game "
-      "folder. Remove that folder, then try again.";
+      "folder.\nRemove the folder " +
+      lock + ", then try again.";
 
   App& app = fixture.Open();
   const Snapshot scanned = fixture.WaitFor([](const Snapshot& now) { return !now.Patches->empty(); });

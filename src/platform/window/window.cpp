@@ -205,4 +205,6 @@ Result<std::unique_ptr<Window>> Window::Open(const Options& options, Listener& l
   return window;
 }
 
+std::chrono::milliseconds DoubleClickTime() { return std::chrono::milliseconds(GetDoubleClickTime()); }
+
 }  // namespace velqor::window

@@ -80,4 +80,7 @@ class Window {
   virtual void SetCursor(Cursor cursor) = 0;
 };
 
+// How soon a second press must follow the first to make a double click, as the user has set it.
+std::chrono::milliseconds DoubleClickTime();
+
 }  // namespace velqor::window

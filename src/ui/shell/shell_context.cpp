@@ -7,12 +7,6 @@
 #include "ui/shell/translations.h"
 
 namespace velqor::ui {
-namespace {
-
-constexpr int BannerHeight = 50;
-
-}  // namespace
-
 ShellContext::ShellContext(app::App& app, const theme::Theme& theme)
     : Context(app, frame_, theme),
       screens_{screens::NewPatchesScreen(), screens::NewProfilesScreen(), screens::NewSettingsScreen()},

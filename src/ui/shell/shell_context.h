@@ -11,6 +11,9 @@
 namespace velqor::ui {
 
 // The window's one context. It holds what is on show: the frame's snapshot, the screens and the open dialog.
+// The usual height of the banner, which a longer text in it may make greater.
+inline constexpr int BannerHeight = 50;
+
 class ShellContext final : public core::Context {
  public:
   ShellContext(app::App& app, const theme::Theme& theme);
@@ -20,6 +23,8 @@ class ShellContext final : public core::Context {
   // Above the status bar while a change waits to be put back, or none can be made, and empty otherwise. It takes its
   // room from the content.
   engine::Rect Banner() const { return {Content.Left, Content.Bottom, Content.Right, layout_.Content.Bottom}; }
+  // For a banner that needs more than its usual height: before the screen updates, so that the screen sees its room.
+  void MakeRoomForBanner(int height) { Content.Bottom = layout_.Content.Bottom - height; }
   void Resize(engine::Size size);
 
   // Whether another frame is due, even without input.

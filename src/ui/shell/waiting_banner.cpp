@@ -1,6 +1,7 @@
 #include "ui/shell/waiting_banner.h"
 
 #include <algorithm>
+#include <span>
 
 #include "base/text/text.h"
 #include "ui/core/controls.h"
@@ -16,9 +17,16 @@ using namespace widgets;
 constexpr int Padding = 14;
 constexpr int ButtonGap = 8;
 constexpr int HeadlineSize = 13;
-constexpr int ReasonSize = 12;
+constexpr int ToDoSize = 12;
+constexpr int ToDoTop = 27;      // under the headline
+constexpr int MaxToDoLines = 2;  // a long path may take a second line; the strip grows by one for it
 constexpr engine::Size DetailsSize{92, 28};
 constexpr engine::Size RetrySize{110, 28};
+
+// Left of the buttons.
+int textWidth(Rect banner) {
+  return banner.Width() - 2 * Padding - RetrySize.Width - DetailsSize.Width - 2 * ButtonGap;
+}
 
 // Those of the active game folder come first: they are what holds the player up.
 const app::WaitingChange& firstShown(const std::vector<app::WaitingChange>& waiting) {
@@ -27,6 +35,9 @@ const app::WaitingChange& firstShown(const std::vector<app::WaitingChange>& wait
 }
 
 constexpr std::string_view NoChanges = "The launcher cannot change any game folder yet.";
+
+// A sentence of a waiting change gives its cause first, and what the player is to do on its last line.
+std::string_view toDoOf(std::string_view why) { return why.substr(why.rfind('\n') + 1); }
 
 std::string detailsOf(const core::Context& context, const app::Snapshot& frame) {
   const std::vector<app::WaitingChange>& waiting = frame.Waiting;
@@ -42,15 +53,15 @@ std::string detailsOf(const core::Context& context, const app::Snapshot& frame) 
 
 std::string WaitingHeadline(const core::Context& context, const app::WaitingChange& change) {
   using enum app::WaitingChange::Kind;
-  if (!change.Here) return context.T("A change to %s was cut short and waits to be put back.", change.GameDir);
+  if (!change.Here) return context.T("A change to %s was cut short.", change.GameDir);
   switch (change.Operation) {
-    case Install: return context.T("Installing %s was cut short and waits to be put back.", change.Subject);
-    case Rollback: return context.T("Rolling back %s was cut short and waits to be put back.", change.Subject);
-    case LoaderInstall: return context.T("Installing the Velqor loader was cut short and waits to be put back.");
-    case INIWrite: return context.T("Writing %s was cut short and waits to be put back.", change.Subject);
+    case Install: return context.T("Installing %s was cut short.", change.Subject);
+    case Rollback: return context.T("Rolling back %s was cut short.", change.Subject);
+    case LoaderInstall: return context.T("Installing the Velqor loader was cut short.");
+    case INIWrite: return context.T("Writing %s was cut short.", change.Subject);
     case Unknown: break;
   }
-  return context.T("A change to a game folder was cut short and waits to be put back.");
+  return context.T("A change to a game folder was cut short.");
 }
 
 WaitingBanner::WaitingBanner(ShellContext& context)
@@ -65,28 +76,44 @@ WaitingBanner::WaitingBanner(ShellContext& context)
 void WaitingBanner::Update(const engine::Input& input) {
   const app::Snapshot& frame = context_.Snapshot;
   const std::vector<app::WaitingChange>& waiting = frame.Waiting;
-  const Rect banner = context_.Banner();
   details_.Visible = retry_.Visible = frame.HoldsChangesBack();
   if (!frame.HoldsChangesBack()) return;
 
+  std::string_view whatToDo;
   if (waiting.empty()) {
     headline_ = context_.T(NoChanges);
-    reason_ = context_.T(text::Join(text::Fields(frame.ChangesRefused), " "));
+    whatToDo = toDoOf(frame.ChangesRefused);
   } else {
     const app::WaitingChange& first = firstShown(waiting);
     headline_ = WaitingHeadline(context_, first);
     if (waiting.size() > 1) headline_ += " " + context_.T("(%d more)", static_cast<int>(waiting.size() - 1));
-    reason_ = context_.T(text::Join(text::Fields(first.Why), " "));
+    whatToDo = toDoOf(first.Why);
   }
 
-  const int top = banner.Centered(RetrySize).Top;
-  const Rect retry = Rect::At(banner.Right - Padding - RetrySize.Width, top, RetrySize.Width, RetrySize.Height);
+  placeToDo(context_.T(whatToDo));
+  const Rect grown = context_.Banner();
+  const int top = grown.Centered(RetrySize).Top;
+  const Rect retry = Rect::At(grown.Right - Padding - RetrySize.Width, top, RetrySize.Width, RetrySize.Height);
   const Rect details = Rect::At(retry.Left - ButtonGap - DetailsSize.Width, top, DetailsSize.Width, DetailsSize.Height);
   details_.Text = context_.T("Details");
   retry_.Text = context_.T("Try again");
   retry_.Disabled = context_.Snapshot.Task.Active;
   core::UpdateButton(context_, details_, details, input);
   core::UpdateButton(context_, retry_, retry, input);
+}
+
+// What to do may take a second line, and the strip grows for it; what is longer still is cut short on that line.
+void WaitingBanner::placeToDo(const std::string& toDo) {
+  const theme::Theme& theme = context_.Theme;
+  const int width = textWidth(context_.Banner());
+  toDo_ = theme.Wrap(toDo, width, ToDoSize);
+  if (toDo_.size() > MaxToDoLines) {
+    const std::span<const std::string> rest = std::span(toDo_).subspan(MaxToDoLines - 1);
+    toDo_[MaxToDoLines - 1] = theme.Truncate(text::Join(rest, " "), width, ToDoSize);
+    toDo_.resize(MaxToDoLines);
+  }
+  const int more = static_cast<int>(std::max<size_t>(toDo_.size(), 1)) - 1;
+  context_.MakeRoomForBanner(BannerHeight + more * theme.LineHeight(ToDoSize));
 }
 
 void WaitingBanner::Draw(engine::Canvas canvas) const {
@@ -97,9 +124,13 @@ void WaitingBanner::Draw(engine::Canvas canvas) const {
 
   const core::Painter paint{canvas, context_.Theme};
   const int left = banner.Left + Padding;
-  const int width = details_.Rect.Left - ButtonGap - left;
+  const int width = textWidth(banner);
   paint.Left(headline_, {left, banner.Top + 8}, width, {HeadlineSize, ColorText, theme::Bold});
-  paint.Left(reason_, {left, banner.Top + 27}, width, {ReasonSize, ColorDanger});
+  const int lineHeight = context_.Theme.LineHeight(ToDoSize);
+  for (size_t line = 0; line < toDo_.size(); ++line) {
+    const int top = banner.Top + ToDoTop + static_cast<int>(line) * lineHeight;
+    paint.Left(toDo_[line], {left, top}, width, {ToDoSize, ColorDanger});
+  }
   paint.Widgets(details_, retry_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/shell/shell_context.h"
 #include "ui/widgets/button.h"
@@ -9,7 +10,8 @@ namespace velqor::ui {
 
 // The strip above the status bar that stays for as long as a change that was cut short waits to be put back, since
 // until then the game folder is changed no further and the game does not start; or while no change can be made at all.
-// The message line below it is for news that the next piece of news replaces.
+// It says what was cut short and what the player is to do; why, its Details. The message line below it is for news that
+// the next piece of news replaces.
 class WaitingBanner {
  public:
   explicit WaitingBanner(ShellContext& context);
@@ -18,9 +20,11 @@ class WaitingBanner {
   void Draw(engine::Canvas canvas) const;
 
  private:
+  void placeToDo(const std::string& toDo);
+
   ShellContext& context_;
   std::string headline_;
-  std::string reason_;
+  std::vector<std::string> toDo_;  // the last line of the reason, wrapped: its cause is left to the details
   widgets::Button details_;
   widgets::Button retry_;
 };

@@ -18,22 +18,25 @@ constexpr std::chrono::milliseconds MomentStep{50};
 
 // When the claim cannot be taken for a cause of its own, the player has to hear it: no change can be made until then.
 Error cannotClaim(const Error& failure) {
-  return Errorf("The launcher cannot make sure that no other launcher is changing a game folder: {}", failure);
+  return Errorf(
+      "The launcher cannot make sure that no other launcher is changing a game folder: {}\nTry again in a moment; if "
+      "it fails again, restart the computer.",
+      failure);
 }
 
 Error cannotHold(const Error& failure, std::string_view path) {
   if (fsutil::IsDir(path)) {
     return Errorf(
-               "{} is a folder, so the launcher cannot make sure that no other launcher is changing a game folder. "
-               "Remove that folder, then try again.",
-               path)
+               "{} is a folder, so the launcher cannot make sure that no other launcher is changing a game folder.\n"
+               "Remove the folder {}, then try again.",
+               path, path)
         .CausedBy(failure);
   }
   if (failure.Is(io::ErrPermission)) {
     return Errorf(
                "The launcher may not open {}, so it cannot make sure that no other launcher is changing a game "
-               "folder. Check its permissions, then try again.",
-               path)
+               "folder.\nCheck the permissions of {}, then try again.",
+               path, path)
         .CausedBy(failure);
   }
   return cannotClaim(failure);
@@ -66,7 +69,7 @@ Result<files::Identity> identityOf(std::string_view dir) {
 
 Error gameFolderAway(std::string_view gameDir) {
   return Errorf(
-             "The game folder {} is not there. Connect the drive that holds it, or choose the game's folder again "
+             "The game folder {} is not there.\nConnect the drive that holds it, or choose the game's folder again "
              "under Game Profiles.",
              gameDir)
       .Marked(ErrGameFolderAway);

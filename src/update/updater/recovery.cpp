@@ -197,9 +197,9 @@ void warnOnce(logging::Logger& log, const std::string& journalPath, const std::s
 // Its paths lead to where the folder was, and only there can it be put back.
 Error movedAway(const JournalHeader& change) {
   return Errorf(
-      "The game folder was at {} when a change to it was cut short, and the change can be put back only "
-      "there. Move the folder back, then try again; once the change is put back, the folder can be moved.",
-      change.GameDir);
+      "A change to the game folder was cut short while the folder was at {}, and it can be put back only there; "
+      "once it is, the folder can be moved again.\nMove the game folder back to {}, then try again.",
+      change.GameDir, change.GameDir);
 }
 
 // Another folder stands where the journal's own stood, and none of its paths may lead into that one.
@@ -257,7 +257,7 @@ std::optional<Recovery> untaken(Sweep& sweep, const std::string& journalPath, co
   if (failure.Is(io::ErrInUse)) {
     return blocked(sweep, header,
                    Errorf("The launcher cannot take back an unfinished change, because another program has its record "
-                          "{} open. Close that program, then try again.",
+                          "{} open.\nClose that program, then try again.",
                           journalPath)
                        .CausedBy(failure));
   }
@@ -351,14 +351,14 @@ std::string_view putBack(std::string_view operation) {
   return "the previous loader files were put back.";
 }
 
-// What could not be put back, and what the player can do about it. An error of several lines lists each of them, so
-// that the sentence stays one line, which the interface translates whole.
+// What could not be put back, and on a line of its own what the player can do about it. An error of several lines lists
+// each of them, so that the cause stays one line, which the interface translates whole.
 std::string causeAndRetry(std::span<const Error> failures) {
-  constexpr std::string_view Retry = ". Close the game, or the program that has the file open, then try again.";
+  constexpr std::string_view Retry = "Close the game, or the program that has the file open, then try again.";
   std::vector<std::string_view> lines;
   for (const Error& failure : failures) std::ranges::copy(text::Split(failure.Text(), '\n'), std::back_inserter(lines));
   const std::string causes = text::Join(lines, "; ");
-  return fmt::format("{}{}", text::CauseBefore(causes, Retry), Retry);
+  return fmt::format("{}.\n{}", text::CauseBefore(causes, "."), Retry);
 }
 
 }  // namespace

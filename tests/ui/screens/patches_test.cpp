@@ -1,3 +1,8 @@
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+
 #include "screen_test.h"
 #include "ui/screens/patches/wording.h"
 
@@ -116,6 +121,50 @@ TEST_F(PatchesTest, InstallsFromTheRowTheDetailPaneAndTheKeyboardAndRollsBack) {
   ui->Click("Rollback");
   ui->AwaitTask();
   EXPECT_EQ(fixture.Row("fog").Version, "1.0");
+}
+
+// The user's time of a double click, for as long as it lives.
+class DoubleClickTime {
+ public:
+  explicit DoubleClickTime(std::chrono::milliseconds time) { SetDoubleClickTime(time.count()); }
+  ~DoubleClickTime() { SetDoubleClickTime(before_); }
+
+ private:
+  UINT before_ = GetDoubleClickTime();
+};
+
+// A double click on Rollback rolls the patch back once: its second click lands on Update, which took Rollback's place
+// as the patch went back, and was not meant for it. A click there once the time of a double click has passed updates.
+TEST_F(PatchesTest, TheSecondClickOfADoubleClickDoesNothingOnAButtonThatTookThePlaceOfTheFirst) {
+  using namespace std::chrono_literals;
+  fixture.Game().AddModule({"fog"});
+  fixture.Service().PublishModule({"fog", "2.0"});
+  OpenOnline();
+  ui->Click("id: fog");
+  ui->Click(Detail("fog").ActionButton.Center());
+  ui->AwaitTask();
+  ASSERT_EQ(fixture.Row("fog").Version, "2.0");
+
+  const Point rollback = Detail("fog").RollbackButton.Center();
+  ui->Click("id: fog");  // so that the click on Rollback is no second click of the one on Update
+  {
+    const DoubleClickTime slow(5000ms);  // the most that Windows takes, so that the task ends within it
+    ui->Click(rollback);
+    ui->AwaitTask();
+    ASSERT_EQ(fixture.Row("fog").Version, "1.0");
+    ASSERT_TRUE(Detail("fog").ActionButton.Contains(rollback) && ui->Shows("Update"));
+    ui->Click(rollback);
+    EXPECT_FALSE(ui->Context().Snapshot.Task.Active);
+    ui->AwaitTask();
+    EXPECT_EQ(fixture.Row("fog").Version, "1.0");
+    EXPECT_FALSE(ui->HasDialog());
+  }
+
+  const DoubleClickTime quick(50ms);
+  std::this_thread::sleep_for(100ms);
+  ui->Click(rollback);
+  ui->AwaitTask();
+  EXPECT_EQ(fixture.Row("fog").Version, "2.0");
 }
 
 TEST_F(PatchesTest, TheLoaderIsUpdatedAndRenamedFromItsRow) {

@@ -1,9 +1,11 @@
 #include "base/path/path.h"
+#include "base/text/text.h"
 #include "core/fsutil/files.h"
 #include "platform/files/files.h"
 #include "shell_test.h"
 #include "support/modules.h"
 #include "ui/shell/translations.h"
+#include "update/updater/journal_lines.h"
 
 namespace velqor::ui {
 namespace {
@@ -11,7 +13,29 @@ namespace {
 using namespace std::chrono_literals;
 using namespace support;
 
-class Chrome : public ShellTest {};
+class Chrome : public ShellTest {
+ protected:
+  // The strip above the status bar: its headline, and under it what the player is to do, all of it, though a long path
+  // may take it onto a second line.
+  void expectStripSays(support::UIDriver& ui, std::string_view headline, std::string_view toDo) {
+    const std::string& language = ui.Context().Snapshot.Config.Language;
+    const engine::Rect strip = ui.Context().Banner();
+    EXPECT_TRUE(ui.Context().Content.Bottom <= strip.Top && strip.Bottom == layout().Footer.Top) << language;
+    const std::string captions[] = {ui.Context().T("Details"), ui.Context().T("Try again")};
+    std::vector<std::string_view> lines;
+    for (const support::DrawnText& drawn : ui.Texts()) {
+      if (strip.Contains(drawn.Rect.TopLeft()) && std::ranges::find(captions, drawn.Text) == std::end(captions)) {
+        lines.push_back(drawn.Text);
+      }
+    }
+    const auto blankless = [](std::string_view text) { return text::ReplaceAll(text, " ", ""); };
+    ASSERT_GE(lines.size(), 2u) << language;
+    EXPECT_EQ(lines[0], headline) << language;
+    const std::vector<std::string_view> told(lines.begin() + 1, lines.end());
+    EXPECT_EQ(blankless(text::Join(told, "")), blankless(toDo)) << language;
+    EXPECT_LE(told.size(), 2u) << language;
+  }
+};
 
 TEST_F(Chrome, PaintsOnlyWhenSomethingHappened) {
   UIDriver& ui = open();
@@ -114,11 +138,10 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
     UIDriver& ui = openOnline();
     ui.Click("fog");
     const core::Context& context = ui.Context();
-    const std::string headline = context.T("Installing %s was cut short and waits to be put back.", "fog");
-    EXPECT_TRUE(ui.Shows(headline)) << language;
+    const std::string headline = context.T("Installing %s was cut short.", "fog");
+    expectStripSays(ui, headline, context.T("Close the game, or the program that has the file open, then try again."));
     EXPECT_TRUE(ui.ShowsPart(context.T("Change cut short"))) << language;
     EXPECT_FALSE(ui.ShowsPart(context.T("Up to date"))) << language;
-    EXPECT_EQ(ui.Find(headline).Bottom <= layout().Footer.Top && context.Content.Bottom <= ui.Find(headline).Top, true);
     ui.Save("waiting-" + language);
 
     ui.Click(context.T("Details"));
@@ -127,6 +150,9 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
     ui.Press(engine::Key::Escape);
     ui.Click(layout().Launch.Center());
     EXPECT_TRUE(ui.HasDialog() && ui.Shows(context.T("Cannot launch game"))) << language;
+    EXPECT_TRUE(
+        ui.ShowsPart(context.T("Do what the red strip above the status bar says, then try again.").substr(0, 20)))
+        << language;
     ui.Save("waiting-launch-" + language);
     ui.Press(engine::Key::Escape);
   }
@@ -135,7 +161,7 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
   held.reset();
   ui.Click(ui.Context().T("Try again"));
   ui.Await([&] { return ui.Context().Snapshot.Waiting.empty(); });
-  EXPECT_FALSE(ui.ShowsPart(ui.Context().T("Installing %s was cut short and waits to be put back.", "fog")));
+  EXPECT_FALSE(ui.ShowsPart(ui.Context().T("Installing %s was cut short.", "fog")));
   EXPECT_EQ(ui.Context().Content, layout().Content);
   EXPECT_FALSE(fsutil::Exists(made));
 }
@@ -155,12 +181,14 @@ TEST_F(Chrome, SaysWhereAMovedGameFolderMustGoBackTo) {
     });
     UIDriver& ui = open();
     const core::Context& context = ui.Context();
-    EXPECT_TRUE(ui.Shows(context.T("Installing %s was cut short and waits to be put back.", "fog"))) << language;
+    const std::string toDo = fmt::format("Move the game folder back to {}, then try again.", dir);
+    expectStripSays(ui, context.T("Installing %s was cut short.", "fog"), context.T(toDo));
+    EXPECT_TRUE(language == "en" || context.T(toDo) != toDo) << language;
     ui.Save("moved-" + language);
     ui.Click(context.T("Details"));
     const std::string why = fmt::format(
-        "The game folder was at {} when a change to it was cut short, and the change can be put back only there. Move "
-        "the folder back, then try again; once the change is put back, the folder can be moved.",
+        "A change to the game folder was cut short while the folder was at {}, and it can be put back only there; "
+        "once it is, the folder can be moved again.",
         dir);
     EXPECT_TRUE(ui.HasDialog() && ui.ShowsPart(context.T(why).substr(0, 20))) << language;
     EXPECT_TRUE(language == "en" || context.T(why) != why) << language;
@@ -170,26 +198,56 @@ TEST_F(Chrome, SaysWhereAMovedGameFolderMustGoBackTo) {
     Must(files::Rename(moved, moved + " away"));
     ui.Click(layout().Launch.Center());
     const std::string away = fmt::format(
-        "The game folder {} is not there. Connect the drive that holds it, or choose the game's folder again under "
-        "Game "
-        "Profiles.",
+        "The game folder {} is not there.\nConnect the drive that holds it, or choose the game's folder again under "
+        "Game Profiles.",
         moved);
     EXPECT_TRUE(ui.HasDialog() && ui.Shows(context.T("Cannot launch game"))) << language;
-    EXPECT_TRUE(language == "en" || context.T(away) != away) << language;
+    for (const std::string_view line : text::Split(away, '\n')) {
+      EXPECT_TRUE(language == "en" || context.T(line) != line) << language;
+    }
     ui.Save("away-" + language);
     ui.Press(engine::Key::Escape);
     Must(files::Rename(moved + " away", moved));
   }
 }
 
+// A change whose own undo failed waits as one that the recovery cannot finish either, and the strip says the same.
+TEST_F(Chrome, SaysWhatToDoAboutAChangeWhoseUndoFailed) {
+  const std::string made = path::Join(fixture_.Game().PatchDir(), "fog.qvp");
+  const std::string journal = fixture_.LeaveDeadInstall(made, MakeModule({"fog"}));
+  WriteFile(journal, ReadFile(journal) + updater::undoFailedLine());
+  std::optional<files::File> held = Must(files::File::OpenAppend(made));
+  for (const std::string language : {"en", "ru", "de", "ja"}) {
+    ui_.reset();
+    fixture_.Configure([&](config::Config& config) { config.Language = language; });
+    UIDriver& ui = open();
+    const core::Context& context = ui.Context();
+    expectStripSays(ui, context.T("Installing %s was cut short.", "fog"),
+                    context.T("Close the game, or the program that has the file open, then try again."));
+    ui.Save("undo-failed-" + language);
+    ui.Click(context.T("Details"));
+    const std::string why = context.T(ui.Context().Snapshot.Waiting.at(0).Why);
+    EXPECT_TRUE(ui.HasDialog() && ui.ShowsPart(why.substr(0, 20))) << language;
+    EXPECT_TRUE(language == "en" || !why.starts_with("The launcher did not finish installing fog")) << language;
+    ui.Press(engine::Key::Escape);
+  }
+}
+
 TEST_F(Chrome, ShowsThatNoChangeCanBeMadeWhileTheClaimCannotBeTaken) {
   const std::string lock = path::Join(fixture_.Paths().JournalDir, "changes.lock");
   Must(files::MkdirAll(lock));
-  UIDriver& ui = open();
-  fixture_.App().Notify("Something else happened.", app::MessageKind::Info);
-  ui.Tick();
-  EXPECT_TRUE(ui.Shows("The launcher cannot change any game folder yet."));
-  ui.Save("no-changes");
+  for (const std::string language : {"ru", "de", "ja", "en"}) {
+    ui_.reset();
+    fixture_.Configure([&](config::Config& config) { config.Language = language; });
+    UIDriver& ui = open();
+    fixture_.App().Notify("Something else happened.", app::MessageKind::Info);
+    ui.Tick();
+    const core::Context& context = ui.Context();
+    expectStripSays(ui, context.T("The launcher cannot change any game folder yet."),
+                    context.T(fmt::format("Remove the folder {}, then try again.", lock)));
+    ui.Save("no-changes-" + language);
+  }
+  UIDriver& ui = *ui_;
   Must(files::RemoveAll(lock));
   ui.Click("Try again");
   EXPECT_FALSE(ui.Shows("The launcher cannot change any game folder yet."));

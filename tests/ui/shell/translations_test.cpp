@@ -57,15 +57,15 @@ TEST(Translate, FindsWholeTextsAndTextsWithValues) {
       {"ru", "The launcher stopped while installing Ночь %s; its previous files were put back.",
        "Работа лаунчера прервалась во время установки Ночь %s; прежние файлы восстановлены."},
       {"de",
-       "The launcher stopped while rolling back Sky, and not every file could be put back: restore a.dll: denied; b. "
+       "The launcher stopped while rolling back Sky, and not every file could be put back: restore a.dll: denied; b.\n"
        "Close the game, or the program that has the file open, then try again.",
        "Der Launcher wurde beim Zurücksetzen von Sky beendet, und nicht alle Dateien ließen sich wiederherstellen: "
-       "restore a.dll: denied; b. Schließen Sie das Spiel oder das Programm, das die Datei geöffnet hat, und versuchen "
-       "Sie es erneut."},
+       "restore a.dll: denied; b.\nSchließen Sie das Spiel oder das Programm, das die Datei geöffnet hat, und "
+       "versuchen Sie es erneut."},
       {"ja",
-       "The launcher stopped while installing the Velqor loader, and not every file could be put back: a. Close the "
+       "The launcher stopped while installing the Velqor loader, and not every file could be put back: a.\nClose the "
        "game, or the program that has the file open, then try again.",
-       "Velqorローダーのインストール中にランチャーが停止し、一部のファイルを復元できませんでした：a。"
+       "Velqorローダーのインストール中にランチャーが停止し、一部のファイルを復元できませんでした：a。\n"
        "ゲーム、またはファイルを開いているプログラムを終了してから、もう一度お試しください。"},
       {"de", "The launcher stopped while installing Sky; its files were put back as they were.",
        "The launcher stopped while installing Sky; its files were put back as they were."},
@@ -119,27 +119,18 @@ TEST(Translate, EndsACauseInsideASentenceWithOneFullStop) {
   const struct {
     std::string_view Language, Key, Cause, Expected;
   } cases[] = {
-      {"de",
-       "The launcher stopped while installing %s, and not every file could be put back: %s. Close the game, or the "
-       "program that has the file open, then try again.",
+      {"de", "The launcher stopped while installing %s, and not every file could be put back: %s.",
        "rename a.dll: Zugriff verweigert",
        "Der Launcher wurde beim Installieren von fog beendet, und nicht alle Dateien ließen sich wiederherstellen: "
-       "rename a.dll: Zugriff verweigert. Schließen Sie das Spiel oder das Programm, das die Datei geöffnet hat, und "
-       "versuchen Sie es erneut."},
-      {"ru",
-       "The launcher stopped while rolling back %s, and not every file could be put back: %s. Close the game, or the "
-       "program that has the file open, then try again.",
+       "rename a.dll: Zugriff verweigert."},
+      {"ru", "The launcher stopped while rolling back %s, and not every file could be put back: %s.",
        "rename a.dll: Отказано в доступе",
        "Работа лаунчера прервалась во время отката fog, и восстановить удалось не все файлы: rename a.dll: Отказано в "
-       "доступе. Закройте игру или программу, в которой открыт файл, и повторите попытку."},
-      {"ja",
-       "The launcher stopped while writing %s, and not every file could be put back: %s. Close the game, or the "
-       "program "
-       "that has the file open, then try again.",
+       "доступе."},
+      {"ja", "The launcher stopped while writing %s, and not every file could be put back: %s.",
        "rename a.dll: アクセスが拒否されました",
        "fogの書き込み中にランチャーが停止し、一部のファイルを復元できませんでした：rename a.dll: "
-       "アクセスが拒否されました。ゲーム、またはファイルを開いているプログラムを終了してから、もう一度お試しください"
-       "。"},
+       "アクセスが拒否されました。"},
   };
   for (const auto& [language, key, cause, expected] : cases) {
     SCOPED_TRACE(language);

@@ -95,7 +95,7 @@ TEST(RecoveryMessage, EndsTheFailuresWithOneFullStop) {
       {"cancelled (rollback failed: restore a.dll: denied\nrestore b.dll: denied.)",
        "cancelled (rollback failed: restore a.dll: denied; restore b.dll: denied.)"},
   };
-  constexpr std::string_view Retry = ". Close the game, or the program that has the file open, then try again.";
+  constexpr std::string_view Retry = ".\nClose the game, or the program that has the file open, then try again.";
   for (const auto& [operation, subject, doing] : operations) {
     const JournalHeader header{std::string(operation), std::string(subject), "C:\\Games\\ORVIK"};
     for (const auto& [cause, shown] : causes) {
@@ -291,7 +291,8 @@ TEST_F(Recovering, AJournalKnowsItsGameFolderWhereverThePlayerMovesIt) {
   }
   const std::string moved = gameDir_ + " moved";
   Must(files::Rename(gameDir_, moved));
-  EXPECT_THAT(readyToChange(service_, moved), FailsWith(HasSubstr("was at " + gameDir_ + " when a change")));
+  EXPECT_THAT(readyToChange(service_, moved),
+              FailsWith(EndsWith("\nMove the game folder back to " + gameDir_ + ", then try again.")));
   EXPECT_THAT(logText(), HasSubstr("waits for its game folder, which was moved away from " + gameDir_));
   const std::string other = root_ / "other";
   Must(files::MkdirAll(other));
@@ -580,7 +581,7 @@ TEST_F(Recovering, AJournalThatAReaderHoldsIsTakenBackOrHoldsUpTheGameFolder) {
   const std::string refusal =
       "The launcher cannot take back an unfinished change, because another program has its "
       "record " +
-      newer + " open. Close that program, then try again.";
+      newer + " open.\nClose that program, then try again.";
   {
     const files::File editor = openAsReader(newer, FILE_SHARE_READ);
     EXPECT_THAT(readyToChange(service_, gameDir_), FailsWith(refusal));
@@ -654,7 +655,8 @@ TEST_F(Recovering, AClaimThatCannotBeTakenSaysWhy) {
       {"kept from this user", StatusAccessDenied, 1000,
        Eq("The launcher may not open " + lock +
           ", so it cannot make sure that no other launcher is changing a game "
-          "folder. Check its permissions, then try again.")},
+          "folder.\nCheck the permissions of " +
+          lock + ", then try again.")},
       {"a device error", StatusDeviceError, 1000,
        StartsWith("The launcher cannot make sure that no other launcher is changing a game folder: open " + lock)},
   };
@@ -668,7 +670,8 @@ TEST_F(Recovering, AClaimThatCannotBeTakenSaysWhy) {
   writeGame({{"made.dat", "new"}});
   leaveJournal(1, Tag, gameDir_, {{UndoAction::Kind::Remove, inGame("made.dat")}});
   Must(files::MkdirAll(lock));
-  const std::string folder = lock + " is a folder, " + cannotMakeSure + ". Remove that folder, then try again.";
+  const std::string folder =
+      lock + " is a folder, " + cannotMakeSure + ".\nRemove the folder " + lock + ", then try again.";
   EXPECT_THAT(service_.TakeBackChanges(), FailsWith(folder));
   EXPECT_THAT(install(offer("fog", "1.0", {{"sky.dat", "grey"}})), FailsWith(folder));
   EXPECT_EQ(game(), (Tree{{"made.dat", "new"}}));

@@ -97,14 +97,17 @@ void DetailPane::prepareButtons(const Context& context) {
   iniButton_.Disabled = context.Snapshot.Task.Active;
 }
 
-void DetailPane::UpdateButtons(Context& context, const Input& input) {
+void DetailPane::UpdateButtons(Context& context, const Input& input, ClickGuard& guard) {
   if (!row_) return;
   prepareButtons(context);
   const auto clicked = [&](Button& button, engine::Rect rect) {
     return core::UpdateButton(context, button, rect, input);
   };
-  if (clicked(actionButton_, layout_.ActionButton)) InstallPatch(context, *row_);
-  if (clicked(rollbackButton_, layout_.RollbackButton)) RollBackPatch(context, *row_);
+  const auto changes = [&](Button& button, engine::Rect rect, std::string_view name) {
+    return clicked(button, rect) && guard.Allows(fmt::format("{}|{}", name, actionKey_), rect);
+  };
+  if (changes(actionButton_, layout_.ActionButton, "action")) InstallPatch(context, *row_);
+  if (changes(rollbackButton_, layout_.RollbackButton, "rollback")) RollBackPatch(context, *row_);
   if (clicked(changelogButton_, layout_.ChangelogButton)) toggleChangelog(context);
   if (clicked(readmeButton_, layout_.ReadmeButton)) context.ShowReadme(*row_->Readme);
   if (clicked(iniButton_, layout_.INIButton)) context.ShowINI(row_->ID, row_->INIPaths);

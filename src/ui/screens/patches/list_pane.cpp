@@ -1,8 +1,11 @@
 #include "ui/screens/patches/list_pane.h"
 
+#include <fmt/format.h>
+
 #include "base/text/text.h"
 #include "core/game/games.h"
 #include "ui/screens/patches/actions.h"
+#include "ui/screens/patches/wording.h"
 #include "ui/screens/scrolling.h"
 
 namespace velqor::ui::screens {
@@ -94,7 +97,7 @@ bool ListPane::UpdateLoaderSelect(Context& context, const Input& given) {
   return hovered || loaderSelect_.Open;
 }
 
-void ListPane::UpdateRows(Context& context, const Input& input) {
+void ListPane::UpdateRows(Context& context, const Input& input, widgets::ClickGuard& guard) {
   const int scrollBefore = list_.ScrollOffset();
   list_.Rect = layout_.Body;
   list_.Update(input);
@@ -102,10 +105,10 @@ void ListPane::UpdateRows(Context& context, const Input& input) {
   placeLoaderSelect();
 
   // A press scrolls a half-hidden row into view, but it was aimed at where the row stood before.
-  updateRowControls(context, input, input.MouseJustDown ? scrollBefore : list_.ScrollOffset());
+  updateRowControls(context, input, input.MouseJustDown ? scrollBefore : list_.ScrollOffset(), guard);
 }
 
-void ListPane::updateRowControls(Context& context, const Input& input, int scroll) {
+void ListPane::updateRowControls(Context& context, const Input& input, int scroll, widgets::ClickGuard& guard) {
   controlHoverRow_ = widgets::NoRow;
   if (!input.InRect(layout_.Body)) return;
   const int index = (input.MouseY - layout_.Body.Top + scroll) / PatchRowHeight;
@@ -114,12 +117,20 @@ void ListPane::updateRowControls(Context& context, const Input& input, int scrol
 
   const app::PatchView& row = rows_[index];
   const RowLayout layout(row, layout_.Slot(index, scroll));
+  const auto allowed = [&](std::string_view control, engine::Rect place) {
+    const std::string what = fmt::format("{}|{}|{}|{}", control, row.ID, ActionLabel(row.Action), row.AvailableVersion);
+    return guard.Allows(what, place);
+  };
   if (row.Installed && input.InRect(layout.Toggle)) {
     controlHoverRow_ = index;
-    if (input.MouseJustDown && HasSwitch(row) && CanToggle(context.Snapshot)) TogglePatch(context, row);
+    if (input.MouseJustDown && HasSwitch(row) && CanToggle(context.Snapshot) && allowed("switch", layout.Toggle)) {
+      TogglePatch(context, row);
+    }
   } else if (input.InRect(layout.Action)) {
     controlHoverRow_ = index;
-    if (input.MouseJustDown && CanInstall(context.Snapshot)) InstallPatch(context, row);
+    if (input.MouseJustDown && CanInstall(context.Snapshot) && allowed("action", layout.Action)) {
+      InstallPatch(context, row);
+    }
   }
 }
 

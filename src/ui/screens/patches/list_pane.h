@@ -7,6 +7,7 @@
 #include "ui/screens/look.h"
 #include "ui/screens/patches/layout.h"
 #include "ui/screens/patches/rows.h"
+#include "ui/widgets/click_guard.h"
 #include "ui/widgets/combo_box.h"
 #include "ui/widgets/scrollbar.h"
 #include "ui/widgets/selectable_list.h"
@@ -39,13 +40,14 @@ class ListPane {
   bool LoaderSelectOpen() const { return loaderSelect_.Open; }
 
   // Selecting and scrolling, and the switches and buttons in the rows.
-  void UpdateRows(core::Context& context, const engine::Input& input);
+  // The switches and buttons that change the game ask the guard first.
+  void UpdateRows(core::Context& context, const engine::Input& input, widgets::ClickGuard& guard);
 
   void Draw(Painter paint, const core::Context& context);
 
  private:
   void updateTabs(core::Context& context, const engine::Input& input);
-  void updateRowControls(core::Context& context, const engine::Input& input, int scroll);
+  void updateRowControls(core::Context& context, const engine::Input& input, int scroll, widgets::ClickGuard& guard);
   void resetSelection();
   void select(int index);
   void placeLoaderSelect();
