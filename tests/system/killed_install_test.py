@@ -120,6 +120,39 @@ class KilledInstallTest(journey.Journey):
         self.assert_game_has(first)
         self.close(launcher)
 
+    def test_an_update_killed_in_a_folder_that_was_moved_touches_nothing_of_another_folder_put_in_its_place(self):
+        first, second = self.kill_halfway_through_an_update()
+        moved = self.game.with_name(self.game.name + " moved")
+        self.game.rename(moved)
+        left = read_files(moved)
+        write_files(self.game, {**scenery("another"), "orvik.exe": left["orvik.exe"]})
+        another = read_files(self.game)
+
+        launcher = self.start()
+        launcher.see("Launch")
+        self.assertFalse(launcher.shows("Try again"))
+        self.close(launcher)
+        self.assertEqual(changed(another, read_files(self.game)), [])
+        self.assertIn("waits for the game folder that stood at", self.log())
+
+        self.choose_game_folder(moved)
+        launcher = self.start()
+        launcher.see("Try again")
+        launcher.click("Launch")
+        wait_for("the refusal", lambda: not launcher.shows("Try again"))  # behind the alert
+        launcher.window.press("Escape")
+        self.assertFalse(moved.with_suffix(".run").exists(), "the game started")
+        self.assertEqual(changed(left, read_files(moved)), [])
+
+        self.game.rename(self.game.with_name(self.game.name + " aside"))
+        moved.rename(self.game)
+        launcher.click("Try again")
+        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
+        wait_for("the strip to go", lambda: not launcher.shows("Try again"))
+        self.assert_game_has(first)
+        self.assertEqual(changed(another, read_files(self.game.with_name(self.game.name + " aside"))), [])
+        self.close(launcher)
+
     def test_a_second_launcher_leaves_an_update_alone_until_the_launcher_that_makes_it_has_died(self):
         stopped, first, second = self.start_with_an_update()
         with signal_at_first_change(stopped.window.pid, self.game / STAGES[1], signal.SIGSTOP):

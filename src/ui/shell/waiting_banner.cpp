@@ -103,14 +103,18 @@ void WaitingBanner::Update(const engine::Input& input) {
 }
 
 // What to do may take a second line, and the strip grows for it; what is longer still is cut short on that line.
+// It is wrapped again only when the text or the window's width changes, not on every frame.
 void WaitingBanner::placeToDo(const std::string& toDo) {
   const theme::Theme& theme = context_.Theme;
   const int width = textWidth(context_.Banner());
-  toDo_ = theme.Wrap(toDo, width, ToDoSize);
-  if (toDo_.size() > MaxToDoLines) {
-    const std::span<const std::string> rest = std::span(toDo_).subspan(MaxToDoLines - 1);
-    toDo_[MaxToDoLines - 1] = theme.Truncate(text::Join(rest, " "), width, ToDoSize);
-    toDo_.resize(MaxToDoLines);
+  if (toDo != wrapped_.Text || width != wrapped_.Width) {
+    wrapped_ = {toDo, width};
+    toDo_ = theme.Wrap(toDo, width, ToDoSize);
+    if (toDo_.size() > MaxToDoLines) {
+      const std::span<const std::string> rest = std::span(toDo_).subspan(MaxToDoLines - 1);
+      toDo_[MaxToDoLines - 1] = theme.Truncate(text::Join(rest, " "), width, ToDoSize);
+      toDo_.resize(MaxToDoLines);
+    }
   }
   const int more = static_cast<int>(std::max<size_t>(toDo_.size(), 1)) - 1;
   context_.MakeRoomForBanner(BannerHeight + more * theme.LineHeight(ToDoSize));

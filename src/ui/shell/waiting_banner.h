@@ -25,6 +25,10 @@ class WaitingBanner {
   ShellContext& context_;
   std::string headline_;
   std::vector<std::string> toDo_;  // the last line of the reason, wrapped: its cause is left to the details
+  struct {
+    std::string Text;
+    int Width = 0;
+  } wrapped_;  // what toDo_ was wrapped from
   widgets::Button details_;
   widgets::Button retry_;
 };

@@ -19,8 +19,7 @@ constexpr std::chrono::milliseconds MomentStep{50};
 // When the claim cannot be taken for a cause of its own, the player has to hear it: no change can be made until then.
 Error cannotClaim(const Error& failure) {
   return Errorf(
-      "The launcher cannot make sure that no other launcher is changing a game folder: {}\nTry again in a moment; if "
-      "it fails again, restart the computer.",
+      "The launcher cannot make sure that no other launcher is changing a game folder: {}\nTry again in a moment.",
       failure);
 }
 

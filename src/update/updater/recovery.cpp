@@ -205,8 +205,8 @@ Error movedAway(const JournalHeader& change) {
 // Another folder stands where the journal's own stood, and none of its paths may lead into that one.
 Error otherInPlace(const JournalHeader& change) {
   return Errorf(
-      "The game folder was at {} when a change to it was cut short, and another folder stands there now, so the "
-      "change cannot be put back.\nMove that other folder aside and this one back to {}, then try again.",
+      "A change to the game folder was cut short while the folder was at {}, and another folder stands there now, so "
+      "the change cannot be put back yet.\nMove that other folder aside and this one back to {}, then try again.",
       change.GameDir, change.GameDir);
 }
 
