@@ -82,7 +82,8 @@ TEST(Installs, ARollbackSaysWhatItLeftAsItWas) {
     fixture.Service().PublishPatch({"fog", version, {{"velqor/fog.qvp", MakeModule({"fog", version})}}});
   };
   publishFog("1.0");
-  fixture.Service().PublishPatch({"rain", "1.0", {{"velqor/rain.qvp", MakeModule({"rain"})}, {"velqor/rain.ini", "drops=1"}}});
+  fixture.Service().PublishPatch(
+      {"rain", "1.0", {{"velqor/rain.qvp", MakeModule({"rain"})}, {"velqor/rain.ini", "drops=1"}}});
   App& app = fixture.OpenOnline();
   fixture.Finish(app.InstallPatch("fog"));
   publishFog("2.0");

@@ -109,7 +109,8 @@ TEST_F(Rollback, RefusesASavedCopyThatIsNotWhatItsRecordSays) {
 // The install made both INI files, and the player has tuned one of them since.
 TEST_F(Rollback, KeepsAnINIFileThatThePlayerTuned) {
   writeGame({{"sky.dat", "grey"}});
-  Must(install(offer("fog", "1.0", {{"sky.dat", "white"}, {"velqor/fog.ini", "density=1"}, {"velqor/rain.ini", "drops=1"}})));
+  Must(install(
+      offer("fog", "1.0", {{"sky.dat", "white"}, {"velqor/fog.ini", "density=1"}, {"velqor/rain.ini", "drops=1"}})));
   writeGame({{"velqor/fog.ini", "density=0.2"}});
 
   const RollbackResult result = Must(rollBack("fog"));
