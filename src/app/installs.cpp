@@ -87,11 +87,29 @@ Result<RollbackPlan> planRollback(const State& state, const std::string& id) {
                       *row};
 }
 
+// A rollback that will not use its backup has changed nothing, and its sentence says why; it stands alone on the
+// message line, so that it is translated whole.
+Conclusion refuseRollback(Runtime& runtime, const RollbackPlan& plan, const Error& refusal) {
+  runtime.Log->Warn("{}: {}", plan.Change.LogName, refusal);
+  return [message = refusal.Text()](State& state) { state.Say(MessageKind::Error, message); };
+}
+
+// Each INI file that was kept has a line of its own, so that the message line translates it.
+std::string describeRollback(const RollbackPlan& plan, const updater::RollbackResult& restored) {
+  const std::string& id = plan.Order.PatchID;
+  std::string message = restored.PreviousVersion.empty()
+                            ? fmt::format("Rolled back {}.", id)
+                            : fmt::format("Rolled back {} to {}.", id, restored.PreviousVersion);
+  for (const std::string& kept : restored.KeptINIs) {
+    message += fmt::format("\n{} was changed since its install, so the rollback kept it.", kept);
+  }
+  return message;
+}
+
 Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, const RollbackPlan& plan) {
-  const auto restored = TRY(changePatchFiles(runtime, [&] { return runtime.Updater.Rollback(context, plan.Order); }));
-  const std::string& previous = restored.PreviousVersion;
-  if (previous.empty()) return Announce(fmt::format("Rolled back {}.", plan.Order.PatchID));
-  return Announce(fmt::format("Rolled back {} to {}.", plan.Order.PatchID, previous));
+  auto restored = changePatchFiles(runtime, [&] { return runtime.Updater.Rollback(context, plan.Order); });
+  if (restored.Is(updater::ErrBackupUnusable)) return refuseRollback(runtime, plan, restored.error());
+  return Announce(describeRollback(plan, TRY(std::move(restored))));
 }
 
 Result<LoaderPlan> planLoaderInstall(const State& state) {

@@ -4,8 +4,11 @@
 
 #include "app/scans.h"
 #include "app/state.h"
+#include "base/path/path.h"
 #include "core/game/launch.h"
+#include "core/patches/index.h"
 #include "core/patches/probe.h"
+#include "platform/files/files.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
@@ -70,6 +73,40 @@ TEST(Installs, ADisabledPatchStaysDisabledAndAFailureIsReported) {
   fixture.Finish(app.InstallPatch("rain"));
   EXPECT_EQ(fixture.Finish(app.RollbackPatch("rain")).Message, "Rolled back rain.");
   EXPECT_FALSE(fixture.Row("rain").Installed);
+}
+
+// The row still offers Rollback, from 1.0's backup, but what 2.0 replaced is gone with its own; a tuned INI file stays.
+TEST(Installs, ARollbackSaysWhatItLeftAsItWas) {
+  AppFixture fixture;
+  const auto publishFog = [&](const std::string& version) {
+    fixture.Service().PublishPatch({"fog", version, {{"velqor/fog.qvp", MakeModule({"fog", version})}}});
+  };
+  publishFog("1.0");
+  fixture.Service().PublishPatch(
+      {"rain", "1.0", {{"velqor/rain.qvp", MakeModule({"rain"})}, {"velqor/rain.ini", "drops=1"}}});
+  App& app = fixture.OpenOnline();
+  fixture.Finish(app.InstallPatch("fog"));
+  publishFog("2.0");
+  fixture.CheckUpdates();
+  fixture.Finish(app.InstallPatch("fog"));
+  const std::string last = Must(patches::LoadIndex(fixture.Paths().InstalledIndexFile)).Get("fog")->BackupID;
+  Must(files::RemoveAll(path::Join(fixture.Paths().BackupsDir, last)));
+  fixture.Rescan();
+  const Tree updated = fixture.Game().Files();
+
+  ASSERT_TRUE(fixture.Row("fog").CanRollback);
+  const Snapshot refused = fixture.Finish(app.RollbackPatch("fog"));
+  EXPECT_EQ(refused.Message,
+            "The backup of the last install of fog is gone or cannot be read, so nothing was rolled back.");
+  EXPECT_EQ(refused.MessageKind, MessageKind::Error);
+  EXPECT_EQ(fixture.Game().Files(), updated);
+  EXPECT_EQ(fixture.Row("fog").Version, "2.0");
+
+  fixture.Finish(app.InstallPatch("rain"));
+  fixture.Game().Write("velqor/rain.ini", "drops=7");
+  EXPECT_EQ(fixture.Finish(app.RollbackPatch("rain")).Message,
+            "Rolled back rain.\nvelqor/rain.ini was changed since its install, so the rollback kept it.");
+  EXPECT_EQ(ReadFile(fixture.Game() / "velqor/rain.ini"), "drops=7");
 }
 
 TEST(Installs, AStalledDownloadBlocksChangesButNeitherCancelNorClose) {

@@ -71,6 +71,16 @@ Status markBackup(StoredBackup& backup, std::string_view status, std::string_vie
   return fsutil::AtomicWriteFile(recordPath(backup.Dir), formatBackup(backup.Record), temporaryInfix);
 }
 
+Result<StoredBackup> namedBackup(std::string_view backupsDir, std::string_view id, std::string_view patchID) {
+  if (id != path::Base(id)) return Errorf("{}: backup id {}", fsutil::ErrUnsafePath, text::Quote(id));
+  StoredBackup backup = TRY(readBackup(TRY(fsutil::SafeJoin(backupsDir, id))));
+  if (backup.Record.Status != BackupCommitted) return Errorf("backup {} is {}", id, backup.Record.Status);
+  if (patchKey(backup.Record.PatchID) != patchKey(patchID)) {
+    return Errorf("backup {} is of {}", id, text::Quote(backup.Record.PatchID));
+  }
+  return backup;
+}
+
 Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID) {
   const auto folders = files::ReadDir(backupsDir);
   if (folders.Is(io::ErrNotExist)) return io::ErrNotExist;

@@ -28,6 +28,9 @@ Result<StoredBackup> readBackup(std::string_view dir);
 // Writes the record with that status.
 Status markBackup(StoredBackup& backup, std::string_view status, std::string_view temporaryInfix);
 
+// The committed backup of that patch that `id` names, as the patch's receipt does.
+Result<StoredBackup> namedBackup(std::string_view backupsDir, std::string_view id, std::string_view patchID);
+
 Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID);
 // The name of the newest committed backup's folder, by canonical patch id in lower case.
 std::map<std::string, std::string> newestBackups(std::string_view backupsDir);

@@ -16,6 +16,10 @@ inline constexpr NamedError ErrLoaderTooOld{"Velqor loader does not meet the min
 // be in neither state, and the saved copies were kept. Such an error may test as ErrCancelled too.
 inline constexpr NamedError ErrUndoFailed{"undo failed"};
 
+// Marks the refusal of a rollback whose backup cannot be trusted to put back what the patch's last install replaced. It
+// has changed nothing, and its text is a sentence for the player.
+inline constexpr NamedError ErrBackupUnusable{"the backup cannot be used"};
+
 inline Status checkCancelled(const cancel::Context& context) { return context.Done() ? ErrCancelled : Status{}; }
 
 }  // namespace velqor::updater

@@ -4,6 +4,7 @@
 #include "base/path/path.h"
 #include "base/text/text.h"
 #include "core/fsutil/files.h"
+#include "core/fsutil/hash.h"
 #include "core/fsutil/paths.h"
 #include "core/manifest/ids.h"
 #include "core/patches/format.h"
@@ -13,6 +14,7 @@
 #include "update/updater/file_names.h"
 #include "update/updater/journal.h"
 #include "update/updater/journal_lines.h"
+#include "update/updater/packaged_ini.h"
 #include "update/updater/service.h"
 
 namespace velqor::updater {
@@ -20,46 +22,82 @@ namespace {
 
 // A path of the game folder that a rollback puts back as it was.
 struct Step {
-  std::string RelPath;
+  std::string RelPath;                 // cleaned, with "/"
   const BackupFile* Former = nullptr;  // null when there was no file
+  std::string Written = {};            // the SHA-256 of what the install put there, when its receipt lists the path
   SavedFile Current = {};
 };
 
-// By their paths in lower case.
+// By their cleaned paths in lower case, so that a path that the receipt and the backup spell in two ways is one step.
 using StepsByPath = std::map<std::string, Step>;
 
-// The install's files go, unless the backup has what they replaced.
-StepsByPath stepsFor(const Backup& backup, const std::optional<patches::Record>& receipt) {
+Result<Step*> stepAt(StepsByPath& steps, std::string_view listed) {
+  std::string relPath = TRY(fsutil::CleanRelativePath(listed));
+  const std::string key = text::Lower(relPath);
+  return &steps.try_emplace(key, Step{std::move(relPath)}).first->second;
+}
+
+// The install's files go, unless the backup has what they replaced. A path that both list is spelled as the backup
+// spells it.
+Result<StepsByPath> stepsFor(const Backup& backup, const std::optional<patches::Record>& receipt) {
   StepsByPath steps;
   if (receipt) {
-    for (const patches::FileRecord& file : receipt->Files) steps[text::Lower(file.Path)] = {file.Path};
+    for (const patches::FileRecord& file : receipt->Files) TRY(stepAt(steps, file.Path))->Written = file.SHA256;
   }
-  for (const BackupFile& file : backup.Files)
-    steps[text::Lower(file.Path)] = {file.Path, file.Existed ? &file : nullptr};
+  for (const BackupFile& file : backup.Files) {
+    Step& step = *TRY(stepAt(steps, file.Path));
+    step.RelPath = TRY(fsutil::CleanRelativePath(file.Path));
+    step.Former = file.Existed ? &file : nullptr;
+  }
   return steps;
+}
+
+// An INI file that no longer has the bytes that the install wrote holds what the player has tuned since.
+bool tunedSinceInstall(const Step& step) {
+  return isINI(step.RelPath) && !step.Current.Copy.empty() && !fsutil::HasHash(step.Current.Copy, step.Written);
+}
+
+// Only the backup that the receipt names holds what the patch's last install replaced. An older one would take the
+// patch back too far, and remove files that the game had before it; so when that one is gone, or cannot be read,
+// nothing is rolled back. The receipt of an earlier version names none, and then the newest backup of the patch is
+// taken.
+Result<StoredBackup> backupToRollBack(std::string_view backupsDir, std::string_view patchID,
+                                      const std::optional<patches::Record>& receipt, logging::Logger& log) {
+  if (!receipt || receipt->BackupID.empty()) {
+    StoredBackup latest = TRY(latestBackup(backupsDir, patchID), "no rollback backup for {}", patchID);
+    return latest;
+  }
+  auto named = namedBackup(backupsDir, receipt->BackupID, patchID);
+  if (named) return named;
+  log.Warn("rollback of {} refused: {}", patchID, named.error());
+  return Errorf("The backup of the last install of {} is gone or cannot be read, so nothing was rolled back.", patchID)
+      .Marked(ErrBackupUnusable);
 }
 
 // One rollback, from the choice of its backup on.
 class Restoration {
  public:
   Restoration(const cancel::Context& context, const RollbackRequest& request, const config::Paths& paths,
-              logging::Logger& log, Journal& journal, StoredBackup backup)
+              logging::Logger& log, Journal& journal, StoredBackup backup, patches::Index index)
       : context_(context),
         request_(request),
         paths_(paths),
         log_(log),
         journal_(journal),
         backup_(std::move(backup)),
+        index_(std::move(index)),
         undo_(&journal) {}
 
   Result<RollbackResult> Run();
 
  private:
   Result<std::vector<Step>> makePlan(const std::optional<patches::Record>& receipt) const;
+  Status checkSavedCopy(const Step& step) const;
+  std::vector<Step> keepTunedINIs(std::vector<Step> steps);
   Result<std::string> findCorvana(const StepsByPath& steps, const std::optional<patches::Record>& receipt) const;
   std::string findToggledPrimary(const std::optional<patches::Record>& receipt) const;
   Result<SavedFile> saveCurrent(const std::string& relPath, std::string_view safetyDir) const;
-  Status apply(std::span<const Step> steps, patches::Index& index);
+  Status apply(std::span<const Step> steps);
   Status restore(const BackupFile& former, const SavedFile& current);
   Status remove(const Step& step);
   void finish();
@@ -71,29 +109,33 @@ class Restoration {
   logging::Logger& log_;
   Journal& journal_;
   StoredBackup backup_;
+  patches::Index index_;
   UndoLog undo_;
+  std::vector<std::string> keptINIs_;
 };
 
+// Nothing in the game folder changes before every saved copy that would be put back has been found whole.
 Result<RollbackResult> Restoration::Run() {
-  patches::Index index = TRY(patches::LoadIndex(paths_.InstalledIndexFile), "load installed index");
-  std::vector<Step> steps = TRY(makePlan(index.Get(request_.PatchID)));
+  std::vector<Step> steps = TRY(makePlan(index_.Get(request_.PatchID)));
+  for (const Step& step : steps) TRY(checkSavedCopy(step));
 
   const std::string prefix = fmt::format("rollback-safety-{}-{}-", safeFilename(request_.PatchID), journal_.Tag());
   auto safetyDir = TRY(fsutil::TempPath::NewDir(paths_.DownloadsDir, prefix));
   for (Step& step : steps) step.Current = TRY(saveCurrent(step.RelPath, safetyDir.Path()));
+  steps = keepTunedINIs(std::move(steps));
   TRY(journal_.NoteBackup(backup_.Dir));
 
-  const Status applied = apply(steps, index);
+  const Status applied = apply(steps);
   if (!applied) return revertOrKeepCopies(undo_, applied.error(), "rollback safety restore failed", safetyDir, log_);
   finish();
-  return RollbackResult{backup_.Record.PreviousVersion, backup_.Record.ID};
+  return RollbackResult{backup_.Record.PreviousVersion, backup_.Record.ID, std::move(keptINIs_)};
 }
 
 // The module may have been renamed since its install, and must then go under its present name.
 Result<std::vector<Step>> Restoration::makePlan(const std::optional<patches::Record>& receipt) const {
-  StepsByPath byPath = stepsFor(backup_.Record, receipt);
+  StepsByPath byPath = TRY(stepsFor(backup_.Record, receipt));
   const std::string module = corvana_ ? TRY(findCorvana(byPath, receipt)) : findToggledPrimary(receipt);
-  if (!module.empty()) byPath.try_emplace(text::Lower(module), Step{module});
+  if (!module.empty()) TRY(stepAt(byPath, module));
 
   std::vector<Step> steps;
   for (auto& [key, step] : byPath) steps.push_back(std::move(step));
@@ -119,6 +161,36 @@ std::string Restoration::findToggledPrimary(const std::optional<patches::Record>
   return path && mayBeFile(*path) ? toggled : "";
 }
 
+// A copy that a failing disk, a scanner or a slip of the hand has changed would put back neither the game's file nor
+// the install's, and the one that the install put there would be gone with the safety copies.
+Status Restoration::checkSavedCopy(const Step& step) const {
+  if (!step.Former) return {};
+  const BackupFile& former = *step.Former;
+  const std::string copy = TRY(savedCopyPath(backup_, former.Path));
+  const files::Info info = TRY(files::Stat(copy), "backup file {} is missing", former.Path);
+  if (corvana_ && patches::IsPatchPath(former.Path)) TRY(verifySavedCorvana(backup_.Record, former, copy));
+  if (info.Size != former.Size || !fsutil::HasHash(copy, former.SHA256)) {
+    return Errorf("The saved copy of {} in the backup of {} is damaged, so nothing was rolled back.", step.RelPath,
+                  request_.PatchID)
+        .Marked(ErrBackupUnusable);
+  }
+  return {};
+}
+
+// The player may have tuned an INI file that the install made. It then stays as it is, and the result says so.
+std::vector<Step> Restoration::keepTunedINIs(std::vector<Step> steps) {
+  std::vector<Step> changed;
+  for (Step& step : steps) {
+    if (tunedSinceInstall(step)) {
+      log_.Info("rollback of {} keeps {}, which was changed since its install", request_.PatchID, step.RelPath);
+      keptINIs_.push_back(step.RelPath);
+    } else {
+      changed.push_back(std::move(step));
+    }
+  }
+  return changed;
+}
+
 Result<SavedFile> Restoration::saveCurrent(const std::string& relPath, std::string_view safetyDir) const {
   const std::string path = TRY(fsutil::SafeJoin(request_.GameDir, relPath));
   const auto info = TRY(ifExists(files::Stat(path)));
@@ -130,7 +202,7 @@ Result<SavedFile> Restoration::saveCurrent(const std::string& relPath, std::stri
 }
 
 // Saving the index comes last: once it is saved, the rollback stands.
-Status Restoration::apply(std::span<const Step> steps, patches::Index& index) {
+Status Restoration::apply(std::span<const Step> steps) {
   int64_t done = 0;
   for (const Step& step : steps) {
     TRY(checkCancelled(context_));
@@ -138,21 +210,19 @@ Status Restoration::apply(std::span<const Step> steps, patches::Index& index) {
     report(request_.Progress, Stage::Rollback, ++done, std::ssize(steps), "Restoring previous files");
   }
   if (const auto& previous = backup_.Record.PreviousRecord) {
-    index.Set(*previous);
+    index_.Set(*previous);
   } else {
-    index.Remove(request_.PatchID);
+    index_.Remove(request_.PatchID);
   }
   TRY(undo_.WillChangeRecord(TRY(journal_.Keep(paths_.InstalledIndexFile)), request_.PatchID,
-                             index.Get(request_.PatchID)),
+                             index_.Get(request_.PatchID)),
       "restore installed index");
-  TRY(index.Save(paths_.InstalledIndexFile, journal_.TemporaryInfix()), "restore installed index");
+  TRY(index_.Save(paths_.InstalledIndexFile, journal_.TemporaryInfix()), "restore installed index");
   return journal_.Finish();
 }
 
 Status Restoration::restore(const BackupFile& former, const SavedFile& current) {
   const std::string copy = TRY(savedCopyPath(backup_, former.Path));
-  TRY(files::Stat(copy), "backup file {} is missing", former.Path);
-  if (corvana_ && patches::IsPatchPath(former.Path)) TRY(verifySavedCorvana(backup_.Record, former, copy));
   TRY(undo_.MakeFolders(path::Dir(current.Path)));
   TRY(undo_.WillChange(current));
   TRY(fsutil::CopyFile(current.Path, copy, undo_.TemporaryInfix()), "restore {}", former.Path);
@@ -184,12 +254,13 @@ Result<RollbackResult> Service::Rollback(const cancel::Context& context, const R
   TRY(patches::CheckGameStopped(request.GameRunning));
   Journal journal = TRY(
       Journal::Begin(paths_, *log_, {std::string(RollbackOperation), request.PatchID, request.GameDir}, request.Claim));
-  StoredBackup backup = TRY(LatestBackup(request.PatchID), "no rollback backup for {}", request.PatchID);
+  patches::Index index = TRY(patches::LoadIndex(paths_.InstalledIndexFile), "load installed index");
+  StoredBackup backup = TRY(backupToRollBack(paths_.BackupsDir, request.PatchID, index.Get(request.PatchID), *log_));
   if (const std::string& dir = backup.Record.GameDir; !dir.empty() && !samePath(dir, request.GameDir)) {
     return Errorf("backup belongs to a different game directory: {}", dir);
   }
   TRY(checkCancelled(context));
-  return Restoration(context, request, paths_, *log_, journal, std::move(backup)).Run();
+  return Restoration(context, request, paths_, *log_, journal, std::move(backup), std::move(index)).Run();
 }
 
 Result<StoredBackup> Service::LatestBackup(std::string_view patchID) const {

@@ -70,6 +70,11 @@ TEST(Translate, FindsWholeTextsAndTextsWithValues) {
       {"de", "The launcher stopped while installing Sky; its files were put back as they were.",
        "The launcher stopped while installing Sky; its files were put back as they were."},
       {"de", "Launcher skipped", "Launcher skipped"},
+      {"de", "The saved copy of velqor/sky.dat in the backup of fog is damaged, so nothing was rolled back.",
+       "Die gesicherte Kopie von velqor/sky.dat in der Sicherung von fog ist beschädigt, daher wurde nichts "
+       "zurückgesetzt."},
+      {"ja", "Rolled back fog.\nvelqor/fog.ini was changed since its install, so the rollback kept it.",
+       "Rolled back fog.\nvelqor/fog.iniはインストール後に変更されていたため、元に戻す際にそのまま残しました。"},
   };
   for (const auto& [language, text, expected] : cases) EXPECT_EQ(Translate(language, text), expected);
 }

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "base/path/path.h"
 #include "base/text/text.h"
 #include "platform/files/files.h"
@@ -14,6 +16,7 @@ using testing::ElementsAre;
 using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Optional;
 using testing::StartsWith;
 
 class Rollback : public Sandbox {
@@ -23,6 +26,14 @@ class Rollback : public Sandbox {
               fmt::format(R"({{"schema_version":1,"id":"{}","patch_id":"{}","status":"committed",)"
                           R"("created_at":"{}-01-01T00:00:00Z"{}}})",
                           folder, patchID, year, moreMembers));
+  }
+
+  void editReceipt(std::string_view id, const std::function<void(patches::Record&)>& edit) const {
+    patches::Index index = Must(patches::LoadIndex(paths_.InstalledIndexFile));
+    patches::Record record = index.Get(id).value();
+    edit(record);
+    index.Set(record);
+    Must(index.Save(paths_.InstalledIndexFile));
   }
 };
 
@@ -43,6 +54,80 @@ TEST_F(Rollback, UsesTheNewestCommittedBackupOnce) {
   for (const char* expected : {"b", "c", "a"}) EXPECT_EQ(Must(rollBack("FOG")).BackupID, expected);
   EXPECT_THAT(rollBack("fog"), FailsAs(io::ErrNotExist));
   EXPECT_THAT(service_.BackupIDs(), ElementsAre("corvana"));
+}
+
+// 1.0's backup does not list sky.dat, which 2.0 replaced, so it would take fog back too far and remove the game's file.
+TEST_F(Rollback, TakesOnlyTheBackupOfTheLastInstall) {
+  writeGame({{"sky.dat", "grey"}});
+  const Tree original = game();
+  Must(install(offer("fog", "1.0", {{"fog.dat", "1"}})));
+  Must(install(offer("fog", "2.0", {{"fog.dat", "2"}, {"sky.dat", "blue"}})));
+  const Tree updated = game();
+  const std::string last = Must(service_.LatestBackup("fog")).Dir;
+  const std::string record = ReadFile(path::Join(last, "backup.json"));
+  const auto refused = AllOf(FailsAs(ErrBackupUnusable), FailsWith("The backup of the last install of fog is gone or "
+                                                                   "cannot be read, so nothing was rolled back."));
+
+  WriteFile(path::Join(last, "backup.json"), record.substr(0, record.size() / 2));
+  EXPECT_THAT(rollBack("fog"), refused) << "a damaged record";
+  Must(files::Rename(last, last + " away"));
+  EXPECT_THAT(rollBack("fog"), refused) << "a removed folder";
+  EXPECT_EQ(game(), updated);
+  EXPECT_THAT(receipt("fog"), Optional(Field(&patches::Record::Version, "2.0")));
+  EXPECT_THAT(leftovers(), IsEmpty());
+
+  Must(files::Rename(last + " away", last));
+  WriteFile(path::Join(last, "backup.json"), record);
+  editReceipt("fog", [](patches::Record& receipt) { receipt.BackupID.clear(); });
+  EXPECT_EQ(Must(rollBack("fog")).PreviousVersion, "1.0") << "an earlier version's receipt takes the newest";
+  Must(rollBack("fog"));
+  EXPECT_EQ(game(), original);
+}
+
+// A copy that was cut short, or altered, would become the game's file, and the install's would be gone with it.
+TEST_F(Rollback, RefusesASavedCopyThatIsNotWhatItsRecordSays) {
+  writeGame({{"sky.dat", "grey"}, {"sun.dat", "warm"}});
+  const Tree original = game();
+  Must(install(offer("fog", "1.0", {{"sky.dat", "white"}, {"sun.dat", "cold"}})));
+  const Tree installed = game();
+  const std::string copy = path::Join(Must(service_.LatestBackup("fog")).Dir, "files/sun.dat");
+
+  for (const char* damaged : {"wa", "worm"}) {
+    WriteFile(copy, damaged);
+    EXPECT_THAT(rollBack("fog"), AllOf(FailsAs(ErrBackupUnusable),
+                                       FailsWith("The saved copy of sun.dat in the backup of fog is damaged, so "
+                                                 "nothing was rolled back.")))
+        << damaged;
+    EXPECT_EQ(game(), installed);
+  }
+  EXPECT_THAT(leftovers(), IsEmpty());
+  WriteFile(copy, "warm");
+  Must(rollBack("fog"));
+  EXPECT_EQ(game(), original);
+}
+
+// The install made both INI files, and the player has tuned one of them since.
+TEST_F(Rollback, KeepsAnINIFileThatThePlayerTuned) {
+  writeGame({{"sky.dat", "grey"}});
+  Must(install(
+      offer("fog", "1.0", {{"sky.dat", "white"}, {"velqor/fog.ini", "density=1"}, {"velqor/rain.ini", "drops=1"}})));
+  writeGame({{"velqor/fog.ini", "density=0.2"}});
+
+  const RollbackResult result = Must(rollBack("fog"));
+  EXPECT_EQ(game(), (Tree{{"sky.dat", "grey"}, {"velqor/fog.ini", "density=0.2"}}));
+  EXPECT_THAT(result.KeptINIs, ElementsAre("velqor/fog.ini"));
+  EXPECT_FALSE(receipt("fog"));
+}
+
+// Another tool may have written the index with the separator of Windows.
+TEST_F(Rollback, TakesAPathThatTheIndexSpellsWithBackslashesAsOne) {
+  writeGame({{"velqor/sky.dat", "grey"}});
+  const Tree original = game();
+  Must(install(offer("fog", "1.0", {{"velqor/sky.dat", "blue"}})));
+  editReceipt("fog", [](patches::Record& receipt) { receipt.Files.at(0).Path = "velqor\\sky.dat"; });
+
+  Must(rollBack("fog"));
+  EXPECT_EQ(game(), original);
 }
 
 // The next recovery, which comes before any other change, marks the backup, so that it is not rolled back again.
@@ -94,9 +179,11 @@ TEST_F(Rollback, ChangesNothingWhenItCannotFinish) {
   EXPECT_THAT(service_.Rollback({}, {root_.Path(), patchDir_, "fog"}),
               FailsWith("backup belongs to a different game directory: " + gameDir_));
 
-  Must(files::Remove(path::Join(Must(service_.LatestBackup("fog")).Dir, "files/b.dat")));
+  const std::string savedB = path::Join(Must(service_.LatestBackup("fog")).Dir, "files/b.dat");
+  Must(files::Remove(savedB));
   EXPECT_THAT(service_.Rollback({}, {text::Upper(gameDir_) + "\\", patchDir_, "fog"}),
               FailsWith(StartsWith("backup file b.dat is missing: ")));
+  WriteFile(savedB, "old");
   Must(files::MkdirAll(inGame("c.dat")));
   EXPECT_THAT(rollBack("fog"), FailsWith("rollback target c.dat is a directory"));
 
