@@ -138,6 +138,8 @@ class KilledInstallTest(journey.Journey):
         self.choose_game_folder(moved)
         launcher = self.start()
         launcher.see("Try again")
+        picture = BUILD_DIR / "pictures" / "a change that waits while another folder stands in its place.png"
+        write_files(picture.parent, {picture.name: desktop.screenshot()})
         launcher.click("Launch")
         wait_for("the refusal", lambda: not launcher.shows("Try again"))  # behind the alert
         launcher.window.press("Escape")
