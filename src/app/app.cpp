@@ -56,7 +56,7 @@ void startUp(Runtime& runtime, State& state) {
   recoverChanges(runtime, state);
   DetectGame(runtime, state);
   NoteMovedHere(runtime, state);
-  runtime.Updater.MigrateLegacyCaches();
+  runtime.Updater.RemoveLegacyCaches();
   LoadCachedCatalog(runtime, state);
   RebuildRows(runtime, state);
 
