@@ -24,6 +24,7 @@ void adoptConfig(Runtime& runtime, State& state, config::Loaded loaded) {
   if (!loaded.Outcome) {
     const Error& error = loaded.Outcome.error();
     state.ConfigFileUnread = true;
+    state.UnreadConfig = std::move(loaded.Unread);
     greet(state, MessageKind::Error, "Configuration could not be loaded; defaults are in use: " + error.Text());
     state.MessageWaits = true;  // it tells why the profiles are gone, which no scan should hide
     runtime.Log->Error("load config: {}", error);
@@ -61,7 +62,7 @@ void startUp(Runtime& runtime, State& state) {
   DetectGame(runtime, state);
   NoteMovedHere(runtime, state);
   if (claimedElsewhere) NoteWhatWaitsHere(runtime, state);
-  runtime.Updater.MigrateLegacyCaches();
+  runtime.Updater.RemoveLegacyCaches();
   LoadCachedCatalog(runtime, state);
   RebuildRows(runtime, state);
 

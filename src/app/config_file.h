@@ -8,7 +8,8 @@ namespace velqor::app {
 inline constexpr std::string_view KeptConfigMessage = "The unreadable configuration was kept as: ";
 
 // Stores a configuration and, once that has worked, makes it the one in force. A file that failed to load may be one
-// typo away from all the user's profiles, so it is first copied to its name with ".bkp" appended.
+// typo away from all the user's profiles, so what it held is first copied to its name with ".bkp" appended, or, when
+// that holds another file already, with ".2.bkp" and so on.
 Status CommitConfig(Runtime& runtime, State& state, config::Config config);
 
 }  // namespace velqor::app

@@ -77,6 +77,34 @@ TEST(Startup, AnInvalidConfigurationIsCopiedBeforeItIsOverwritten) {
   EXPECT_THAT(ReadFile(app->LogPath()), HasSubstr("config.json.bkp"));
 }
 
+// Each window that started on the unreadable file keeps it, whatever the other saved over it since, and a copy of an
+// earlier one is never written over.
+TEST(Startup, TheUnreadableFileIsKeptWhateverTheWindowsAndSaves) {
+  const TempDir dir;
+  const std::string file = config::NewPaths(dir.Path()).ConfigFile;
+  const auto keptAs = [](App& app) {
+    EXPECT_THAT(app.CompleteNetworkSetup(false, false), Succeeds());
+    const std::string message = app.Snapshot().Message;
+    EXPECT_THAT(app.CreateProfile("Another save"), Succeeds());
+    EXPECT_THAT(message, StartsWith("The unreadable configuration was kept as: "));
+    return message.substr(message.find(": ") + 2);
+  };
+
+  WriteFile(file, "typo");
+  const auto first = Must(App::Open(dir.Path()));
+  const auto second = Must(App::Open(dir.Path()));
+  EXPECT_EQ(keptAs(*first), file + ".bkp");
+  EXPECT_EQ(keptAs(*second), file + ".bkp");
+  EXPECT_EQ(ReadFile(file + ".bkp"), "typo");
+
+  WriteFile(file, "another typo");
+  const auto third = Must(App::Open(dir.Path()));
+  WriteFile(file, "{}");  // mended by the player while the window is open
+  EXPECT_EQ(keptAs(*third), file + ".2.bkp");
+  EXPECT_EQ(ReadFile(file + ".2.bkp"), "another typo");
+  EXPECT_EQ(ReadFile(file + ".bkp"), "typo");
+}
+
 TEST(Startup, AnUnreadableConfigurationIsOnTheMessageLineUntilThePlayerActs) {
   AppFixture fixture;
   fixture.Game().AddModule({"fog"});

@@ -60,22 +60,31 @@ class Window:
     """Positions count from the corner of its contents."""
 
     @classmethod
-    def find(cls, title, other_than=None):
-        """The visible window with that title, or None. With a window, another than that one."""
-        found = xdotool("search", "--onlyvisible", "--name", f"^{title}$").split()
-        found = [id for id in found if other_than is None or id != other_than._id]
-        return cls(found[0]) if found else None
+    def find(cls, title, accept=lambda window: True):
+        """A visible window with that title that `accept` takes, or None. A window may go while it is looked at, such
+        as one of a process that was just killed; it is passed over."""
+        for id in xdotool("search", "--onlyvisible", "--name", f"^{title}$").split():
+            window = cls(id)
+            if window._locate() and accept(window):
+                return window
+        return None
 
     def __init__(self, id):
         self._id = id
-        geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", id).split())
-        self._x, self._y = int(geometry["X"]), int(geometry["Y"])
-        self.pid = int(xdotool("getwindowpid", id))
+
+    def _locate(self):
+        """Whether the window is still there to tell its place and its process."""
+        geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", self._id).split())
+        pid = xdotool("getwindowpid", self._id).strip()
+        if "X" not in geometry or not pid:
+            return False
+        self._x, self._y, self.pid = int(geometry["X"]), int(geometry["Y"]), int(pid)
+        return True
 
     def move(self, x, y):
         """Puts its corner there on the screen, as a player drags a window aside."""
         xdotool("windowmove", "--sync", self._id, x, y)
-        self.__init__(self._id)
+        assert self._locate(), "the window has gone"
 
     def is_gone(self):
         return not xdotool("getwindowname", self._id)

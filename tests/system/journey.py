@@ -51,6 +51,16 @@ def command_line(pid):
         return ""
 
 
+def environment(pid):
+    """Its entries as "NAME=value", none once the process has ended."""
+    try:
+        return Path(f"/proc/{pid}/environ").read_bytes().decode(errors="replace").split("\0")
+    except OSError:
+        return []
+
+
+
+
 class Journey(unittest.TestCase):
     """A failure prints the launcher's log and leaves a screenshot."""
 
@@ -75,6 +85,9 @@ class Journey(unittest.TestCase):
 
         self.environment = {name: value for name, value in os.environ.items() if not name.lower().endswith("_proxy")}
         self.environment["HTTPS_PROXY"] = self.server.proxy_url
+        self.environment["VELQOR_JOURNEY"] = f"{os.getpid()} {self.id()}"
+        self.launchers = set()  # the processes whose windows the test has taken
+        self.addCleanup(self.end_all)
 
     def run(self, result):
         self.result = result
@@ -101,15 +114,39 @@ class Journey(unittest.TestCase):
         self.catalog.publish_patch("orvik", PATCH, version, files, {"name": "Wet Roads"})
         return files
 
-    def start(self, beside=None, executable=None):
-        """Beside a launcher that still runs, waits for a second window. However the test goes, the launcher ends."""
+    def start(self, executable=None):
+        """Waits for the window of the launcher that it started. However the test goes, the launcher ends."""
         command = os.environ["WINE"], BIN / "as_player.exe", windows_path(executable or self.executable)
         process = self.process = subprocess.Popen(command, cwd=self.home, env=self.environment)
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)
-        launcher = Launcher("1.0.0", beside)
-        self.addCleanup(self.kill, launcher.window.pid)
+        return self.find_launcher("1.0.0")
+
+    def find_launcher(self, version):
+        """The window of a launcher that this test started and whose window it has not taken yet. One that the test
+        killed may still show, and so may another test's, until it is ended; clicks would reach either, since they go
+        by place, but a signal would not reach the launcher that acts on them."""
+        launcher = Launcher(version, lambda window: window.pid not in self.launchers and self.started(window.pid))
+        self.launchers.add(launcher.window.pid)
         return launcher
+
+    def started(self, pid):
+        """Whether the test started that process, or one of the processes that started it."""
+        return f"VELQOR_JOURNEY={self.environment['VELQOR_JOURNEY']}" in environment(pid)
+
+    def end_all(self):
+        """Ends every process that the test started, whether or not it found the window, and waits until the X server
+        has taken the windows away, so that the next test finds only its own."""
+        for pid in self.processes():
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
+        wait_for("the test's processes to end", lambda: not self.processes())
+        wait_for("their windows to go", lambda: not desktop.Window.find("Velqor Launcher v.*"))
+
+    def processes(self):
+        """Wine's server would inherit the test's environment too if a launcher had to start it again, and it stays."""
+        pids = [int(pid) for pid in os.listdir("/proc") if pid.isdigit() and self.started(pid)]
+        return [pid for pid in pids if "wineserver" not in command_line(pid)]
 
     def kill(self, pid):
         """Unless that launcher has ended already."""

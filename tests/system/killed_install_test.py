@@ -164,7 +164,7 @@ class KilledInstallTest(journey.Journey):
         left, journal = read_files(self.game), read_files(self.data / "journal")
 
         # A second launcher leaves the stopped one's work alone, at its start and when asked to update.
-        launcher = self.start(beside=stopped)
+        launcher = self.start()
         launcher.see("patch's button")
         self.assertEqual(changed(left, read_files(self.game)), [])
         self.assertEqual(read_files(self.data / "journal"), journal)
@@ -205,7 +205,7 @@ class KilledInstallTest(journey.Journey):
         self.assert_halfway(first, second)
         left = read_files(self.game)
 
-        launcher = self.start(beside=stopped, executable=other)
+        launcher = self.start(executable=other)
         for button in "patch's button", "Launch":
             launcher.insist(button, until="OK of a one-line alert")
             launcher.click("OK of a one-line alert")

@@ -65,11 +65,11 @@ def wait_for(what, condition, meanwhile=lambda: None):
 
 
 class Launcher:
-    def __init__(self, version, beside=None):
-        """Waits for that version's window; with another launcher, for a second window of that version."""
+    def __init__(self, version, accept):
+        """Waits for a window of that version that `accept` takes. Others may show too: another launcher's, or the
+        window of one that was killed a moment ago, which still shows until the X server has seen it go."""
         title = f"Velqor Launcher v{version}"
-        other = beside and beside.window
-        self.window = wait_for(title, lambda: Window.find(title, other))
+        self.window = wait_for(title, lambda: Window.find(title, accept))
 
     def shows(self, name):
         x, y, colour = PLACES[name]

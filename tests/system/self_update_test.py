@@ -2,7 +2,7 @@ import os
 
 import journey
 from journey import BIN, command_line, windows_path
-from launcher import Launcher, wait_for
+from launcher import wait_for
 
 
 def runs_a_program(folder):
@@ -19,7 +19,7 @@ class SelfUpdateTest(journey.Journey):
         self.start_for_the_first_time().click("Update and restart")
         self.assertEqual(self.exit_code(), 0)
 
-        launcher = Launcher("2.0.0")
+        launcher = self.find_launcher("2.0.0")
         self.assertIn(windows_path(self.executable), command_line(launcher.window.pid))
         self.assertTrue(self.executable.read_bytes() == new)
         (stage,) = self.home.glob(".zentrik-upgrade-*")

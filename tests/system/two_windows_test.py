@@ -13,7 +13,7 @@ class TwoWindowsTest(journey.Journey):
         write_files(self.game, {MODULE: STAND_INS.module({"id": PATCH, "name": "Wet Roads", "version": "1.0.0"})})
         write_files(self.data, {"config.json": json.dumps({"network_setup_pending": False}).encode()})
         first = self.start()
-        second = self.start(beside=first)
+        second = self.start()
         second.window.move(*SECOND_WINDOW_AT)
         second.see("patch's switch")
 

@@ -60,9 +60,11 @@ Result<Config> Parse(std::string_view document);
 struct Loaded {
   Config Value;  // usable in any case
   Status Outcome;
+  std::optional<std::string> Unread;  // what a file held that could be read but not used
 };
 
-// A missing file gives the first-run defaults. So does an unreadable or invalid one, together with the error.
+// A missing file gives the first-run defaults. So does an unreadable or invalid one, together with the error, and
+// with the bytes of an invalid one.
 Loaded Load(std::string_view path);
 
 // Stores the configuration in its normal form, unless it is invalid.

@@ -40,8 +40,6 @@ Config firstRunDefaults() {
   return config;
 }
 
-Result<Config> read(std::string_view path) { return Parse(TRY(files::ReadAll(path))); }
-
 }  // namespace
 
 Result<Config> Parse(std::string_view document) {
@@ -52,10 +50,12 @@ Result<Config> Parse(std::string_view document) {
 }
 
 Loaded Load(std::string_view path) {
-  auto config = read(path);
-  if (config) return {*std::move(config)};
-  if (config.Is(io::ErrNotExist)) return {firstRunDefaults()};
-  return {firstRunDefaults(), config.error()};
+  auto document = files::ReadAll(path);
+  if (document.Is(io::ErrNotExist)) return {firstRunDefaults()};
+  if (!document) return {firstRunDefaults(), document.error()};
+  auto config = Parse(*document);
+  if (!config) return {firstRunDefaults(), config.error(), *std::move(document)};
+  return {*std::move(config)};
 }
 
 Status Save(std::string_view path, Config config) {

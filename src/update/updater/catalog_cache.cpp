@@ -33,30 +33,14 @@ Result<std::optional<CacheEnvelope>> readEncryptedCache(std::string_view path, s
   return TRY(decodeCache(TRY(openCache(path, *sealed)), channel));
 }
 
-// A cache that another launcher has written meanwhile stays, provided that it can be read.
-Status createEncryptedCache(std::string_view path, std::string_view channel, std::string_view envelope) {
-  const Status created = fsutil::AtomicCreateFile(path, TRY(sealCache(path, envelope)));
-  if (!created.Is(io::ErrExist)) return created;
-  const auto other = readEncryptedCache(path, channel);
-  if (!other) return Join({created.error(), other.error()});
-  return *other ? Status{} : created;
-}
-
-Status migrateLegacyCache(const config::Paths& paths, std::string_view channel) {
-  const std::string legacy = legacyCachePath(paths, channel);
-  const Result<std::string> plain = readRegularCacheFile(legacy, MaxEnvelopeSize);
-  if (plain.Is(io::ErrNotExist)) return {};
-  if (!plain) return plain.error();
-
-  const std::string encrypted = cachePath(paths, channel);
-  if (!TRY(readEncryptedCache(encrypted, channel))) {
-    if (const auto decoded = decodeCache(*plain, channel); !decoded) {
-      const Status removed = removeLegacyCache(legacy);
-      return removed ? decoded.error() : Join({decoded.error(), removed.error()});
-    }
-    TRY(createEncryptedCache(encrypted, channel, *plain));
-  }
-  return removeLegacyCache(legacy);
+// Older launchers kept the catalog in plain JSON, which holds no signature: nothing about such a file can be verified,
+// whoever wrote it. So it is removed, never sealed, and the next check fetches a signed catalog. Gives whether it was
+// there.
+Result<bool> removeLegacyCache(const config::Paths& paths, std::string_view channel) {
+  const Status removed = files::Remove(legacyCachePath(paths, channel));
+  if (removed.Is(io::ErrNotExist)) return false;
+  TRY(removed, "remove legacy manifest");
+  return true;
 }
 
 void removeLegacyTemporaries(std::string_view dir, logging::Logger& log) {
@@ -87,10 +71,14 @@ Result<std::optional<FetchedCatalog>> loadCache(const config::Paths& paths, cons
   return cached->Catalog;
 }
 
-void migrateLegacyCaches(const config::Paths& paths, logging::Logger& log) {
+void removeLegacyCaches(const config::Paths& paths, logging::Logger& log) {
   for (const std::string_view channel : {manifest::StableChannel, manifest::BetaChannel}) {
-    const Status migrated = migrateLegacyCache(paths, channel);
-    if (!migrated) log.Warn("migrate {} manifest cache: {}", channel, migrated.error());
+    const Result<bool> removed = removeLegacyCache(paths, channel);
+    if (!removed) {
+      log.Warn("remove {} manifest cache: {}", channel, removed.error());
+    } else if (*removed) {
+      log.Warn("removed the plain {} manifest cache of an older launcher: it cannot be verified", channel);
+    }
   }
   removeLegacyTemporaries(paths.CacheDir, log);
 }

@@ -16,7 +16,8 @@ Status saveCache(const config::Paths& paths, const CatalogSource& source, const 
 // None when the channel has no cache, or one of another address.
 Result<std::optional<FetchedCatalog>> loadCache(const config::Paths& paths, const CatalogSource& source);
 
-// Encrypts the plain caches of older launchers, and removes them along with their temporary files.
-void migrateLegacyCaches(const config::Paths& paths, logging::Logger& log);
+// Removes the plain caches of older launchers along with their temporary files, and logs each cache that it removed.
+// Only a check that verified its catalog writes a cache.
+void removeLegacyCaches(const config::Paths& paths, logging::Logger& log);
 
 }  // namespace velqor::updater

@@ -39,7 +39,7 @@ Result<std::optional<FetchedCatalog>> Service::LoadCache(std::string_view addres
   return loadCache(paths_, {std::string(address), std::string(channel)});
 }
 
-void Service::MigrateLegacyCaches() const { migrateLegacyCaches(paths_, *log_); }
+void Service::RemoveLegacyCaches() const { removeLegacyCaches(paths_, *log_); }
 
 Result<std::vector<Recovery>> Service::TakeBackChanges() const {
   const auto claim = ChangeClaim::Take(paths_);

@@ -61,8 +61,8 @@ class Service {
   // None when the channel has no cache, or one of another address.
   Result<std::optional<FetchedCatalog>> LoadCache(std::string_view address, std::string_view channel) const;
 
-  // Encrypts the plain caches of older launchers. Failures are only logged.
-  void MigrateLegacyCaches() const;
+  // Removes the plain caches of older launchers, which nothing can verify. Failures are only logged.
+  void RemoveLegacyCaches() const;
 
   // Installs or updates a patch, and keeps what it replaces in a new backup.
   Result<InstallResult> Install(const cancel::Context& context, const InstallRequest& request);

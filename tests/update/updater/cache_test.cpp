@@ -9,10 +9,7 @@ namespace velqor::updater {
 namespace {
 
 using namespace support;
-using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::Key;
-using testing::Not;
 using testing::StartsWith;
 
 constexpr std::string_view Address = "https://example.org/catalog";
@@ -99,22 +96,27 @@ TEST_F(Cache, NeverReplacesAKey) {
   EXPECT_THAT(load(), FailsWith("unlock manifest cache key: manifest cache file is too large"));
 }
 
-TEST_F(Cache, MigrationEncryptsWhatIsValidAndRemovesAllPlainFiles) {
+// Whoever can write into the data folder could plant a plain cache that names a package of theirs, and a plain cache
+// holds no signature to tell it apart from one that an older launcher wrote.
+TEST_F(Cache, APlainCacheOfAnOlderLauncherIsRemovedAndNeverTrusted) {
+  save("beta");
+  const std::string beta = ReadFile(inCache("manifest-beta.enc"));
   WriteFile(inCache("manifest-stable.json"), envelope("stable"));
-  WriteFile(inCache("manifest-beta.json"), envelope("stable"));
+  WriteFile(inCache("manifest-beta.json"), envelope("beta"));
   WriteFile(inCache(".manifest-beta.json.tmp-1"), "");
   WriteFile(inCache("installed.json"), "{}");
-  service_.MigrateLegacyCaches();
+  service_.RemoveLegacyCaches();
+  service_.RemoveLegacyCaches();
 
-  const Tree migrated = ReadTree(paths_.CacheDir);
-  EXPECT_THAT(migrated, ElementsAre(Key("installed.json"), Key("manifest-stable.enc")));
-  EXPECT_EQ(Must(load()).value().FetchedAt, fetchedAt_);
-  EXPECT_THAT(logText(), HasSubstr("[WARN] migrate beta manifest cache: manifest cache channel mismatch"));
-
-  WriteFile(inCache("manifest-stable.json"), "not even read, since the encrypted cache wins");
-  service_.MigrateLegacyCaches();
-  EXPECT_TRUE(ReadTree(paths_.CacheDir) == migrated);
-  EXPECT_THAT(logText(), Not(HasSubstr("migrate stable")));
+  EXPECT_EQ(ReadTree(paths_.CacheDir), (Tree{{"installed.json", "{}"}, {"manifest-beta.enc", beta}}));
+  EXPECT_FALSE(Must(load("stable")));
+  EXPECT_TRUE(Must(load("beta")));
+  const std::string log = logText();
+  for (const std::string_view channel : {"stable", "beta"}) {
+    const std::string said = fmt::format("[WARN] removed the plain {} manifest cache of an older launcher", channel);
+    EXPECT_THAT(log, HasSubstr(said));
+    EXPECT_EQ(log.find(said), log.rfind(said)) << "once";
+  }
 }
 
 }  // namespace
