@@ -96,6 +96,10 @@ class Window:
         """Afterwards the pointer rests in the corner, where it lights nothing up."""
         xdotool("mousemove", self._x + x, self._y + y, "click", 1, "mousemove", self._x, self._y)
 
+    def click_in_place(self, x, y):
+        """Leaves the pointer there, as the clicks of a double click do."""
+        xdotool("mousemove", self._x + x, self._y + y, "click", 1)
+
     def press(self, key):
         xdotool("windowfocus", self._id, "key", key)
 

@@ -167,6 +167,37 @@ TEST_F(PatchesTest, TheSecondClickOfADoubleClickDoesNothingOnAButtonThatTookTheP
   EXPECT_EQ(fixture.Row("fog").Version, "2.0");
 }
 
+// Among the updates, a patch leaves the list once it is updated, and the next one's Update takes the place of its
+// button: a double click there updates the first patch only.
+TEST_F(PatchesTest, TheSecondClickOfADoubleClickDoesNothingOnARowThatTookThePlaceOfTheFirst) {
+  using namespace std::chrono_literals;
+  for (const char* id : {"fog", "rain"}) {
+    fixture.Game().AddModule({id});
+    fixture.Service().PublishModule({id, "2.0"});
+  }
+  OpenOnline();
+  ui->Click(List().Tabs[2].Center());
+
+  const Point update = Row("fog", 0).Action.Center();
+  {
+    const DoubleClickTime slow(5000ms);
+    ui->Click(update);
+    ui->AwaitTask();
+    ASSERT_EQ(fixture.Row("fog").Version, "2.0");
+    ASSERT_TRUE(Row("rain", 0).Action.Contains(update) && !ui->Shows("id: fog"));
+    ui->Click(update);
+    EXPECT_FALSE(ui->Context().Snapshot.Task.Active);
+    ui->AwaitTask();
+    EXPECT_EQ(fixture.Row("rain").Version, "1.0");
+  }
+
+  const DoubleClickTime quick(50ms);
+  std::this_thread::sleep_for(100ms);
+  ui->Click(update);
+  ui->AwaitTask();
+  EXPECT_EQ(fixture.Row("rain").Version, "2.0");
+}
+
 TEST_F(PatchesTest, TheLoaderIsUpdatedAndRenamedFromItsRow) {
   fixture.Game().AddLoader("1.0");
   AddPatches(2);
