@@ -260,5 +260,6 @@ class KilledInstallTest(journey.Journey):
         path.write_text(json.dumps(config, ensure_ascii=False), encoding="utf-8")
 
     def backup_statuses(self):
-        folders = sorted(folder for folder in (self.data / "backups").iterdir() if (folder / "backup.json").exists())
-        return [json.loads((folder / "backup.json").read_bytes())["status"] for folder in folders]
+        """Sorted: a backup's name begins with the second in which it was made, so two made in one second have no order."""
+        records = [folder / "backup.json" for folder in (self.data / "backups").iterdir()]
+        return sorted(json.loads(record.read_bytes())["status"] for record in records if record.exists())
