@@ -88,10 +88,7 @@ class KilledInstallTest(journey.Journey):
         self.assertIn("launch refused: A change to the game folder was cut short", self.log())
 
         lock.rmdir()
-        launcher.click("Try again")
-        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
-        wait_for("the strip to go", lambda: not launcher.shows("Try again"))
-        self.assert_game_has(first)
+        self.try_again_and_see_it_put_back(launcher, first)
         self.close(launcher)
 
     def test_an_update_killed_in_a_folder_that_was_moved_since_waits_there_until_the_folder_is_back(self):
@@ -102,22 +99,10 @@ class KilledInstallTest(journey.Journey):
         self.choose_game_folder(moved)
 
         launcher = self.start()
-        launcher.see("Try again")
-        picture = BUILD_DIR / "pictures" / "a change that waits in a moved folder.png"
-        write_files(picture.parent, {picture.name: desktop.screenshot()})
-        launcher.click("Launch")
-        wait_for("the refusal", lambda: not launcher.shows("Try again"))  # behind the alert
-        launcher.window.press("Escape")
-        launcher.see("Try again")
-        self.assertFalse(moved.with_suffix(".run").exists(), "the game started")
-        self.assertEqual(changed(left, read_files(moved)), [])
-        self.assertIn("launch refused: A change to the game folder was cut short", self.log())
+        self.assert_waits_and_keeps_the_game_from_starting(launcher, moved, left, "a change that waits in a moved folder")
 
         moved.rename(self.game)
-        launcher.click("Try again")
-        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
-        wait_for("the strip to go", lambda: not launcher.shows("Try again"))
-        self.assert_game_has(first)
+        self.try_again_and_see_it_put_back(launcher, first)
         self.close(launcher)
 
     def test_an_update_killed_in_a_folder_that_was_moved_touches_nothing_of_another_folder_put_in_its_place(self):
@@ -137,22 +122,14 @@ class KilledInstallTest(journey.Journey):
 
         self.choose_game_folder(moved)
         launcher = self.start()
-        launcher.see("Try again")
-        picture = BUILD_DIR / "pictures" / "a change that waits while another folder stands in its place.png"
-        write_files(picture.parent, {picture.name: desktop.screenshot()})
-        launcher.click("Launch")
-        wait_for("the refusal", lambda: not launcher.shows("Try again"))  # behind the alert
-        launcher.window.press("Escape")
-        self.assertFalse(moved.with_suffix(".run").exists(), "the game started")
-        self.assertEqual(changed(left, read_files(moved)), [])
+        picture = "a change that waits while another folder stands in its place"
+        self.assert_waits_and_keeps_the_game_from_starting(launcher, moved, left, picture)
 
-        self.game.rename(self.game.with_name(self.game.name + " aside"))
+        aside = self.game.with_name(self.game.name + " aside")
+        self.game.rename(aside)
         moved.rename(self.game)
-        launcher.click("Try again")
-        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
-        wait_for("the strip to go", lambda: not launcher.shows("Try again"))
-        self.assert_game_has(first)
-        self.assertEqual(changed(another, read_files(self.game.with_name(self.game.name + " aside"))), [])
+        self.try_again_and_see_it_put_back(launcher, first)
+        self.assertEqual(changed(another, read_files(aside)), [])
         self.close(launcher)
 
     def test_a_second_launcher_leaves_an_update_alone_until_the_launcher_that_makes_it_has_died(self):
@@ -244,6 +221,25 @@ class KilledInstallTest(journey.Journey):
             self.exit_code()
         self.assert_halfway(first, second)
         return first, second
+
+    def assert_waits_and_keeps_the_game_from_starting(self, launcher, folder, left, picture):
+        """The strip stays in view through a refused launch, and the folder stays as the killed update `left` it."""
+        launcher.see("Try again")
+        path = BUILD_DIR / "pictures" / f"{picture}.png"
+        write_files(path.parent, {path.name: desktop.screenshot()})
+        launcher.click("Launch")
+        wait_for("the refusal", lambda: not launcher.shows("Try again"))  # behind the alert
+        launcher.window.press("Escape")
+        launcher.see("Try again")
+        self.assertFalse(folder.with_suffix(".run").exists(), "the game started")
+        self.assertEqual(changed(left, read_files(folder)), [])
+        self.assertIn("launch refused: A change to the game folder was cut short", self.log())
+
+    def try_again_and_see_it_put_back(self, launcher, first):
+        launcher.click("Try again")
+        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
+        wait_for("the strip to go", lambda: not launcher.shows("Try again"))
+        self.assert_game_has(first)
 
     def assert_halfway(self, first, second):
         left = read_files(self.game)
