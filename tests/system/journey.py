@@ -59,8 +59,6 @@ def environment(pid):
         return []
 
 
-
-
 class Journey(unittest.TestCase):
     """A failure prints the launcher's log and leaves a screenshot."""
 
