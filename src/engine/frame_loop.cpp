@@ -21,12 +21,18 @@ bool isCommand(const window::Event& event) {
          std::holds_alternative<window::WheelTurned>(event);
 }
 
+}  // namespace
+
+// The window opens before the program is there, and stays hidden until the program has drawn its first picture.
 class FrameLoop final : window::Listener {
  public:
-  explicit FrameLoop(Program& program) : program_(program) {}
-
-  Status Run(const window::Options& options) {
+  Status Open(const window::Options& options) {
     window_ = TRY(window::Window::Open(options, *this));
+    return {};
+  }
+
+  Status Run(Program& program) {
+    program_ = &program;
     step();
     if (!stopped_) window_->Show();
     for (auto due = Clock::now(); !stopped_;) {
@@ -56,7 +62,7 @@ class FrameLoop final : window::Listener {
 
   void OnShutdown() override {
     stopped_ = true;
-    program_.Shutdown();
+    if (program_) program_->Shutdown();
   }
 
   Size clientSize() const {
@@ -74,21 +80,21 @@ class FrameLoop final : window::Listener {
 
   // Runs the program once, and tells whether it painted.
   bool step() {
-    if (stopped_ || stepping_) return false;
+    if (stopped_ || stepping_ || !program_) return false;
     stepping_ = true;
     layOut();
     do {
       update(input_.Next(viewport()));
     } while (!stopped_ && input_.Pending());
-    window_->SetCursor(program_.CursorShape());
-    const bool painted = !stopped_ && program_.Draw(screen_);
+    window_->SetCursor(program_->CursorShape());
+    const bool painted = !stopped_ && program_->Draw(screen_);
     stepping_ = false;
     scaledIsStale_ |= painted;
     return painted;
   }
 
   void update(const Input& input) {
-    if (program_.Update(input) == Flow::Stop) stopped_ = true;
+    if (program_->Update(input) == Flow::Stop) stopped_ = true;
 
     // A program that is closed from the taskbar and goes on has a question to ask.
     if (input.CloseRequested && !stopped_) window_->Restore();
@@ -96,7 +102,7 @@ class FrameLoop final : window::Listener {
 
   void layOut() {
     outside_ = outsideSize();
-    const Size logical = program_.Layout(outside_);
+    const Size logical = program_->Layout(outside_);
     if (logical != screen_.Extent()) screen_ = Image(logical);
   }
 
@@ -118,7 +124,7 @@ class FrameLoop final : window::Listener {
     return scaled_;
   }
 
-  Program& program_;
+  Program* program_ = nullptr;
   InputQueue input_;
   Size outside_;
   Image screen_;
@@ -129,10 +135,21 @@ class FrameLoop final : window::Listener {
   std::unique_ptr<window::Window> window_;
 };
 
-}  // namespace
+Result<Screen> Screen::Open(const std::string& title, Size size) {
+  auto loop = std::make_unique<FrameLoop>();
+  TRY(loop->Open({title, size.Width, size.Height}));
+  return Screen(std::move(loop));
+}
+
+Screen::Screen(std::unique_ptr<FrameLoop> loop) : loop_(std::move(loop)) {}
+Screen::Screen(Screen&&) noexcept = default;
+Screen& Screen::operator=(Screen&&) noexcept = default;
+Screen::~Screen() = default;
+
+Status Screen::Run(Program& program) { return loop_->Run(program); }
 
 Status Run(Program& program, const std::string& title, Size size) {
-  return FrameLoop(program).Run({title, size.Width, size.Height});
+  return TRY(Screen::Open(title, size)).Run(program);
 }
 
 }  // namespace velqor::engine

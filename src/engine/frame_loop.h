@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "base/errors/result.h"
@@ -37,7 +38,28 @@ class Program {
   virtual void Shutdown() {}
 };
 
-// Opens a resizable window with the executable's icon, and runs the program in it until it stops.
+class FrameLoop;
+
+// A resizable window with the executable's icon, opened before the program that it is to show is made, since both
+// take a while. Nothing shows until it runs the program.
+class Screen {
+ public:
+  static Result<Screen> Open(const std::string& title, Size size);
+
+  Screen(Screen&&) noexcept;
+  Screen& operator=(Screen&&) noexcept;
+  ~Screen();
+
+  // Runs the program in the window until it stops. Once only.
+  Status Run(Program& program);
+
+ private:
+  explicit Screen(std::unique_ptr<FrameLoop> loop);
+
+  std::unique_ptr<FrameLoop> loop_;  // the window tells it of its events, so it stays in one place
+};
+
+// Opens the window and runs the program in it until it stops.
 Status Run(Program& program, const std::string& title, Size size);
 
 }  // namespace velqor::engine

@@ -5,5 +5,5 @@
 int main() {
   using namespace velqor;
   os::RestrictDLLSearch();
-  return launcher::Run(os::Arguments(), ui::Run);
+  return launcher::Run(os::Arguments(), ui::Prepare);
 }

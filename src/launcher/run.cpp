@@ -1,6 +1,7 @@
 #include "launcher/run.h"
 
 #include <cstdlib>
+#include <thread>
 
 #include "core/game/inspect.h"
 #include "platform/dialogs/message_box.h"
@@ -23,7 +24,7 @@ void fatal(std::string message, std::string_view logPath) {
 
 }  // namespace
 
-int Run(std::span<const std::string> arguments, const Interface& runInterface) {
+int Run(std::span<const std::string> arguments, const Interface& prepareInterface) {
   const auto fail = [&](std::string_view what, const Error& error, std::string_view logPath = {}) {
     reportRestart(arguments, selfupdate::ReportFailed);
     fatal(fmt::format("{}: {}: {}", app::ProductName, what, error), logPath);
@@ -37,12 +38,19 @@ int Run(std::span<const std::string> arguments, const Interface& runInterface) {
 
   const auto dir = game::LauncherDirectory();
   if (!dir) return fail("cannot determine launcher directory", dir.error());
-  const auto opened = app::App::Open(*dir);
+  // Opening the App and the window each take a while, so they are done at once; the window shows nothing until then.
+  Result<std::unique_ptr<app::App>> opened = Error("not opened");
+  Result<ShowApp> show = Error("not prepared");
+  {
+    const std::jthread opening([&] { opened = app::App::Open(*dir); });
+    show = prepareInterface();
+  }
   if (!opened) return fail("startup failed", opened.error());
 
   app::App& app = **opened;
+  if (!show) return fail("UI failed", show.error(), app.LogPath());
   reportRestart(arguments, selfupdate::ReportStarted);
-  const Status shown = runInterface(app);
+  const Status shown = (*show)(app);
   return shown ? EXIT_SUCCESS : fail("UI failed", shown.error(), app.LogPath());
 }
 

@@ -10,10 +10,13 @@
 namespace velqor::launcher {
 
 // Shows the application until the user is done with it, or a restart is pending.
-using Interface = std::function<Status(app::App&)>;
+using ShowApp = std::function<Status(app::App&)>;
+
+// Gets the interface ready to show, such as its window, which takes a while; it runs while the App opens.
+using Interface = std::function<Result<ShowApp>()>;
 
 // All that the process does, as the launcher or as the helper of its update. Returns the exit code; a failure has then
 // been shown in an error box.
-int Run(std::span<const std::string> arguments, const Interface& runInterface);
+int Run(std::span<const std::string> arguments, const Interface& prepareInterface);
 
 }  // namespace velqor::launcher

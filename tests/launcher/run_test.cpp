@@ -32,11 +32,15 @@ struct Outcome {
 
 class EntryPoint : public Test {
  protected:
-  Outcome run(const std::vector<std::string>& arguments, const Interface& runInterface) {
+  Outcome run(const std::vector<std::string>& arguments, const ShowApp& show) {
+    return run(arguments, [&] { return Result<ShowApp>(show); });
+  }
+
+  Outcome run(const std::vector<std::string>& arguments, const Interface& prepareInterface) {
     const files::File output = Must(files::File::Create(outputPath()));
     const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     SetStdHandle(STD_OUTPUT_HANDLE, output.NativeHandle());
-    const int exitCode = launcher::Run(arguments, runInterface);
+    const int exitCode = launcher::Run(arguments, prepareInterface);
     SetStdHandle(STD_OUTPUT_HANDLE, console);
     return {exitCode, ReadFile(outputPath()), std::exchange(shownBox, {})};
   }
@@ -54,6 +58,8 @@ Status neverShown(app::App&) {
   return {};
 }
 
+const ShowApp notShown = neverShown;
+
 TEST_F(EntryPoint, OnlyARestartedLauncherReportsItsStart) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, ""}, {{Restarted}, "R"}, {{Restarted, "more"}, ""}, {{"--ZENTRIK-report-restart"}, ""}};
@@ -70,19 +76,26 @@ TEST_F(EntryPoint, OnlyARestartedLauncherReportsItsStart) {
 TEST_F(EntryPoint, AFailedStartIsReportedAndShown) {
   WriteFile(paths_.Root, "in the way of the data folder");
   const auto box = StartsWith("[Velqor Launcher 0x10] Velqor Launcher: startup failed: create launcher directories: ");
-  EXPECT_THAT(run({}, neverShown), FieldsAre(1, "", box));
-  EXPECT_THAT(run({Restarted}, neverShown), FieldsAre(1, "F", box));
+  EXPECT_THAT(run({}, notShown), FieldsAre(1, "", box));
+  EXPECT_THAT(run({Restarted}, notShown), FieldsAre(1, "F", box));
 }
 
 TEST_F(EntryPoint, AFailedInterfaceNamesTheLog) {
-  EXPECT_THAT(run({Restarted}, [](app::App&) { return Errorf("no window"); }),
+  const ShowApp failing = [](app::App&) { return Errorf("no window"); };
+  EXPECT_THAT(run({Restarted}, failing),
               FieldsAre(1, "RF", EndsWith("] Velqor Launcher: UI failed: no window\n\nLog: " + paths_.LogFile)));
+  EXPECT_THAT(ReadFile(paths_.LogFile), EndsWith("shutdown\n"));
+
+  // The window is got ready while the App opens, and a window that could not be opened is told as such too.
+  const Interface unprepared = [] { return Result<ShowApp>(Errorf("no window")); };
+  EXPECT_THAT(run({Restarted}, unprepared),
+              FieldsAre(1, "F", EndsWith("] Velqor Launcher: UI failed: no window\n\nLog: " + paths_.LogFile)));
   EXPECT_THAT(ReadFile(paths_.LogFile), EndsWith("shutdown\n"));
 }
 
 TEST_F(EntryPoint, TheUpdateHelperNeverStartsTheLauncher) {
   EXPECT_THAT(
-      run({"--zentrik-finish-self-update", "more"}, neverShown),
+      run({"--zentrik-finish-self-update", "more"}, notShown),
       FieldsAre(1, "", EndsWith("launcher update failed: the private launcher update helper takes no arguments")));
   EXPECT_THAT(ReadTree(dir_.Path()), ElementsAre(Key("output")));
 }

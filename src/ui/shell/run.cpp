@@ -1,5 +1,7 @@
 #include "ui/shell/run.h"
 
+#include <memory>
+
 #include "core/version/version.h"
 #include "engine/frame_loop.h"
 #include "ui/shell/ui.h"
@@ -7,10 +9,14 @@
 
 namespace velqor::ui {
 
-Status Run(app::App& app) {
-  const auto theme = TRY(theme::Load(), "load theme");
-  UI ui(app, *theme);
-  return engine::Run(ui, "Velqor Launcher " + version::Label(), StartSize);
+Result<ShowApp> Prepare() {
+  std::shared_ptr<const theme::Theme> theme = TRY(theme::Load(), "load theme");
+  auto screen =
+      std::make_shared<engine::Screen>(TRY(engine::Screen::Open("Velqor Launcher " + version::Label(), StartSize)));
+  return ShowApp([theme = std::move(theme), screen = std::move(screen)](app::App& app) {
+    UI ui(app, *theme);
+    return screen->Run(ui);
+  });
 }
 
 }  // namespace velqor::ui
