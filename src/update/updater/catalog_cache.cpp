@@ -36,7 +36,7 @@ Result<std::optional<CacheEnvelope>> readEncryptedCache(std::string_view path, s
 // Older launchers kept the catalog in plain JSON, which holds no signature: nothing about such a file can be verified,
 // whoever wrote it. So it is removed, never sealed, and the next check fetches a signed catalog. Gives whether it was
 // there.
-Result<bool> removeLegacyCache(const config::Paths& paths, std::string_view channel) {
+Result<bool> removePlainCache(const config::Paths& paths, std::string_view channel) {
   const Status removed = files::Remove(legacyCachePath(paths, channel));
   if (removed.Is(io::ErrNotExist)) return false;
   TRY(removed, "remove legacy manifest");
@@ -73,7 +73,7 @@ Result<std::optional<FetchedCatalog>> loadCache(const config::Paths& paths, cons
 
 void removeLegacyCaches(const config::Paths& paths, logging::Logger& log) {
   for (const std::string_view channel : {manifest::StableChannel, manifest::BetaChannel}) {
-    const Result<bool> removed = removeLegacyCache(paths, channel);
+    const Result<bool> removed = removePlainCache(paths, channel);
     if (!removed) {
       log.Warn("remove {} manifest cache: {}", channel, removed.error());
     } else if (*removed) {
