@@ -28,12 +28,15 @@ Result<std::optional<std::string>> unreadBytes(const Runtime& runtime, const Sta
 // Whether the copy holds those bytes once this returns. A copy is made where there is none, and never written over: it
 // may be an earlier file of the player's, or another window's copy of this one.
 Result<bool> keeps(const std::string& copy, std::string_view bytes) {
-  for (;;) {
+  // A copy that keeps appearing and going again, as nothing of ours makes it, is given up on rather than waited for.
+  constexpr int Tries = 3;
+  for (int tries = 1;; ++tries) {
     const Result<std::string> held = files::ReadAll(copy);
     if (held) return *held == bytes;
     if (!held.Is(io::ErrNotExist)) return held.error();
     const Status created = fsutil::AtomicCreateFile(copy, bytes);
-    if (created.Is(io::ErrExist)) continue;  // another window made it first, and what it holds decides
+    // Another window made it first, and what it holds decides.
+    if (created.Is(io::ErrExist) && tries < Tries) continue;
     TRY(created);
     return true;
   }
