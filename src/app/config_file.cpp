@@ -1,8 +1,11 @@
 #include "app/config_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "base/text/text.h"
 #include "core/fsutil/files.h"
 #include "platform/files/files.h"
 
@@ -16,13 +19,25 @@ std::string keptConfigName(const std::string& file, int number) {
   return number == 1 ? file + ".bkp" : fmt::format("{}.{}.bkp", file, number);
 }
 
-// The bytes that failed to load or, when they could not even be read, what the file holds now. Nothing when the file
-// has gone and none were read.
-Result<std::optional<std::string>> unreadBytes(const Runtime& runtime, const State& state) {
-  if (state.UnreadConfig) return state.UnreadConfig;
-  Result<std::string> now = files::ReadAll(runtime.Paths.ConfigFile);
+// What the file holds now when no window could load it, such as a player's edit with a typo: it may hold profiles that
+// are in no other file. Nothing when the file is gone or loads.
+Result<std::optional<std::string>> unloadableBytes(const std::string& file) {
+  Result<std::string> now = files::ReadAll(file);
   if (now.Is(io::ErrNotExist)) return std::nullopt;
-  return TRY(std::move(now));
+  std::string bytes = TRY(std::move(now));
+  if (config::Parse(bytes)) return std::nullopt;
+  return bytes;
+}
+
+// The bytes that a save would lose: those that failed to load at the start, and whatever the file holds now that cannot
+// be loaded, each once.
+Result<std::vector<std::string>> bytesToKeep(const Runtime& runtime, const State& state) {
+  std::vector<std::string> kept;
+  if (state.UnreadConfig) kept.push_back(*state.UnreadConfig);
+  if (auto now = TRY(unloadableBytes(runtime.Paths.ConfigFile)); now && std::ranges::find(kept, *now) == kept.end()) {
+    kept.push_back(*std::move(now));
+  }
+  return kept;
 }
 
 // Whether the copy holds those bytes once this returns. A copy is made where there is none, and never written over: it
@@ -42,32 +57,37 @@ Result<bool> keeps(const std::string& copy, std::string_view bytes) {
   }
 }
 
-// Where the copy is; nothing when there is nothing to keep.
-Result<std::optional<std::string>> keepUnreadFile(Runtime& runtime, const State& state) {
-  const std::optional<std::string> bytes = TRY(unreadBytes(runtime, state));
-  if (!bytes) return std::nullopt;
+// Where the copy of those bytes is: an earlier one that holds them, or a new one.
+Result<std::string> keepUnreadFile(Runtime& runtime, std::string_view bytes) {
   for (int number = 1; number <= MaxKeptConfigs; ++number) {
     std::string copy = keptConfigName(runtime.Paths.ConfigFile, number);
-    if (!TRY(keeps(copy, *bytes))) continue;
+    if (!TRY(keeps(copy, bytes))) continue;
     runtime.Log->Warn("config file could not be loaded; keeping a copy as {}", copy);
     return copy;
   }
   return Errorf("{} copies of unreadable configurations are kept already", MaxKeptConfigs);
 }
 
+// Where the copies are of what the save would lose.
+Result<std::vector<std::string>> keepUnreadFiles(Runtime& runtime, const State& state) {
+  std::vector<std::string> copies;
+  for (const std::string& bytes : TRY(bytesToKeep(runtime, state)))
+    copies.push_back(TRY(keepUnreadFile(runtime, bytes)));
+  return copies;
+}
+
 }  // namespace
 
-Status CommitConfig(Runtime& runtime, State& state, config::Config config) {
-  std::optional<std::string> copy;
-  if (state.ConfigFileUnread) copy = TRY(keepUnreadFile(runtime, state), "save config");
+Result<bool> CommitConfig(Runtime& runtime, State& state, config::Config config) {
+  const std::vector<std::string> copies = TRY(keepUnreadFiles(runtime, state), "save config");
   TRY(config::Save(runtime.Paths.ConfigFile, config), "save config");
-  state.ConfigFileUnread = false;
   state.UnreadConfig.reset();
   state.Config = std::move(config);
   state.Bump();
   // The profiles that the player misses are in that file, and they would not learn of it otherwise.
-  if (copy) state.Insist(MessageKind::Error, std::string(KeptConfigMessage) + *copy);
-  return {};
+  if (copies.empty()) return false;
+  state.Insist(MessageKind::Error, std::string(KeptConfigMessage) + text::Join(copies, ", "));
+  return true;
 }
 
 }  // namespace velqor::app

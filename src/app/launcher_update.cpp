@@ -69,7 +69,8 @@ Status App::SkipLauncherUpdate(const updater::LauncherRelease& release) {
   if (state->Task.Active) return ErrTaskRunning;
   config::Config skipping = state->Config;
   skipping.SkippedLauncherVersion = release.Version;
-  return CommitConfig(*runtime_, *state, std::move(skipping));
+  TRY(CommitConfig(*runtime_, *state, std::move(skipping)));
+  return {};
 }
 
 Status App::InstallLauncherUpdate(const updater::LauncherRelease& release) {

@@ -72,7 +72,7 @@ Result<bool> apply(Runtime& runtime, State& state, Settings next) {
   const bool catalogChanged =
       state.Config.ManifestURL != next.Config.ManifestURL || state.Config.UpdateChannel != next.Config.UpdateChannel;
   next.Config.SkippedLauncherVersion = state.Config.SkippedLauncherVersion;
-  TRY(CommitConfig(runtime, state, std::move(next.Config)));
+  const bool keptACopy = TRY(CommitConfig(runtime, state, std::move(next.Config)));
 
   state.SetGame(std::move(next.Game));
   NoteMovedHere(runtime, state);
@@ -82,7 +82,8 @@ Result<bool> apply(Runtime& runtime, State& state, Settings next) {
   if (foldersChanged) switchFolders(runtime, state, next.GameFound);
   if (catalogChanged) switchCatalog(runtime, state);
   RebuildRows(runtime, state);
-  state.Say(MessageKind::Success, "Settings saved.");
+  // Where the player's unreadable file was kept matters more, and stays on the message line.
+  if (!keptACopy) state.Say(MessageKind::Success, "Settings saved.");
   return foldersChanged;
 }
 
