@@ -35,18 +35,29 @@ struct Watch {
 
 Watch watchOf(const State& state) { return {state.Game, state.Manager, state.LaunchedAt, state.GameRunning}; }
 
-void applyProbe(State& state, const Watch& watch, const Result<bool>& seen) {
+// Tells whether the game was seen to stop.
+bool applyProbe(State& state, const Watch& watch, const Result<bool>& seen) {
   // An older look must not undo a launch, nor speak for another game.
-  if (state.Manager != watch.Manager || state.LaunchedAt != watch.LaunchedAt) return;
+  if (state.Manager != watch.Manager || state.LaunchedAt != watch.LaunchedAt) return false;
   const bool starting = watch.LaunchedAt && Clock::now() - *watch.LaunchedAt < LaunchGracePeriod;
   const bool running = seen && (*seen || starting);
   const std::string error = seen ? "" : seen.error().Text();
-  if (running == state.GameRunning && error == state.GameError) return;
+  if (running == state.GameRunning && error == state.GameError) return false;
 
   state.GameRunning = running;
   state.GameError = error;
   state.Bump();
-  if (watch.WasRunning && !running) state.Report(MessageKind::Info, "Game has exited.");
+  const bool stopped = watch.WasRunning && !running;
+  if (stopped) state.Report(MessageKind::Info, "Game has exited.");
+  return stopped;
+}
+
+// What waited for the game to close is put back as soon as it has, as the player was told.
+void putBackWhatWaited(Runtime& runtime) {
+  const std::lock_guard operation(runtime.Operation);
+  if (runtime.State.Read()->Waiting.empty()) return;
+  RetryWaitingChanges(runtime);
+  StartScan(runtime, *runtime.State.Write());
 }
 
 Result<game::Info> launchableGame(const State& state) {
@@ -93,7 +104,7 @@ void MonitorGame(Runtime& runtime) {
     const Watch watch = watchOf(*runtime.State.Read());
     if (!watch.Manager) continue;
     const auto seen = game::IsRunningInfo(watch.Game);
-    applyProbe(*runtime.State.Write(), watch, seen);
+    if (applyProbe(*runtime.State.Write(), watch, seen)) putBackWhatWaited(runtime);
   }
 }
 

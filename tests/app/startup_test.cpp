@@ -105,6 +105,42 @@ TEST(Startup, TheUnreadableFileIsKeptWhateverTheWindowsAndSaves) {
   EXPECT_EQ(ReadFile(file + ".bkp"), "typo");
 }
 
+// A player who edits the file by hand while a window is open, and makes a typo, would lose the edit to the window's
+// next save, whatever the window started on. It is kept once, beside what the window itself could not load.
+TEST(Startup, AHandEditThatCannotBeLoadedIsKeptBeforeASaveReplacesIt) {
+  const std::string edit = R"({"profiles": [{"id": "drosk", "path": "D:\Games\DROSK"}]})";
+  const struct {
+    std::string_view Name;
+    std::optional<std::string> AtTheStart;
+    std::vector<std::string> Kept;  // the bytes of .bkp, .2.bkp and so on
+  } cases[] = {
+      {"an unreadable file", "typo", {"typo", edit}},
+      {"a good file", R"({"network_enabled": false})", {edit}},
+      {"no file", std::nullopt, {edit}},
+  };
+  for (const auto& start : cases) {
+    SCOPED_TRACE(start.Name);
+    const TempDir dir;
+    const std::string file = config::NewPaths(dir.Path()).ConfigFile;
+    if (start.AtTheStart) WriteFile(file, *start.AtTheStart);
+    const auto app = Must(App::Open(dir.Path()));
+
+    WriteFile(file, edit);
+    ASSERT_THAT(app->CreateProfile("A save"), Succeeds());
+    EXPECT_THAT(app->Snapshot().Message, StartsWith("The unreadable configuration was kept as: "));
+    EXPECT_THAT(app->Snapshot().Message, EndsWith(file + (start.Kept.size() == 1 ? ".bkp" : ".2.bkp")));
+    WriteFile(file, edit);  // and once more, as it was
+    ASSERT_THAT(app->CreateProfile("Another save"), Succeeds());
+
+    std::vector<std::string> kept;
+    for (const std::string& copy : {file + ".bkp", file + ".2.bkp", file + ".3.bkp"}) {
+      if (files::Stat(copy)) kept.push_back(ReadFile(copy));
+    }
+    EXPECT_EQ(kept, start.Kept);
+    EXPECT_TRUE(config::Parse(ReadFile(file))) << "the window's own save stands";
+  }
+}
+
 TEST(Startup, AnUnreadableConfigurationIsOnTheMessageLineUntilThePlayerActs) {
   AppFixture fixture;
   fixture.Game().AddModule({"fog"});
@@ -422,6 +458,40 @@ TEST(Waiting, AWindowShowsWhatWaitsHereWhileAnotherLauncherHoldsTheClaim) {
     EXPECT_THAT(app.Snapshot().Message, StartsWith("The launcher stopped while installing fog; its previous files"));
     EXPECT_THAT(app.Snapshot().Waiting, IsEmpty());
     EXPECT_FALSE(fsutil::Exists(made));
+  }
+}
+
+// The game holds its files, and would go on with half of them changed: what a launcher that died left is put back
+// neither at the start nor by a refresh or a change while it runs, but as soon as it has closed.
+TEST(Waiting, NothingIsPutBackUnderAGameThatRuns) {
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "at the start" : "after the start");
+    AppFixture fixture;
+    fixture.Game().AddModule({"local"});
+    const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+    const std::string left = MakeModule({"fog", "2.0"});
+    if (atStart) fixture.LeaveDeadInstall(made, left);
+    fixture.Game().StartGame();
+    App& app = fixture.Open();
+    if (!atStart) fixture.LeaveDeadInstall(made, left);
+
+    app.RefreshPatches();
+    EXPECT_THAT(app.TogglePatch("local", false, true), Not(Succeeds()));
+    EXPECT_THAT(app.LaunchGame(), Not(Succeeds()));
+    const auto waits = ElementsAre(AllOf(
+        Field(&WaitingChange::Here, true), Field(&WaitingChange::Subject, "fog"),
+        Field(&WaitingChange::Why, EndsWith("cannot be put back yet.\nClose the game; its files are then put back by "
+                                            "themselves."))));
+    EXPECT_THAT(app.Snapshot().Waiting, waits);
+    EXPECT_EQ(ReadFile(made), left);
+    fixture.Rescan();
+    EXPECT_EQ(fixture.Row("fog").Status, PatchStatus::CutShort);
+
+    fixture.Game().StopGame();
+    const Snapshot settled = fixture.WaitFor([](const Snapshot& now) { return now.Waiting.empty(); });
+    EXPECT_THAT(settled.Message, StartsWith("The launcher stopped while installing fog; its previous files were put"));
+    EXPECT_FALSE(fsutil::Exists(made));
+    EXPECT_THAT(app.TogglePatch("local", false, true), Succeeds());
   }
 }
 

@@ -4,16 +4,32 @@
 
 #include "base/path/path.h"
 #include "base/text/text.h"
+#include "core/fsutil/files.h"
 #include "core/manifest/ids.h"
 #include "platform/process/process.h"
 
 namespace velqor::game {
 
-Result<bool> IsRunningInfo(const Info& info) {
-  const std::string_view name = info.ExeName.empty() ? SpecFor(manifest::OrvikGame).ExeName : info.ExeName;
+namespace {
+
+Result<bool> runs(std::string_view exeName) {
   const auto running = TRY(process::List());
   return std::ranges::any_of(running,
-                             [&](const process::Entry& entry) { return text::EqualFold(entry.ExeName, name); });
+                             [&](const process::Entry& entry) { return text::EqualFold(entry.ExeName, exeName); });
+}
+
+}  // namespace
+
+Result<bool> IsRunningInfo(const Info& info) {
+  return runs(info.ExeName.empty() ? SpecFor(manifest::OrvikGame).ExeName : info.ExeName);
+}
+
+Result<bool> RunsIn(std::string_view dir) {
+  for (const std::string_view id : {manifest::OrvikGame, manifest::DroskGame}) {
+    const std::string_view exeName = SpecFor(id).ExeName;
+    if (fsutil::FindFile(dir, exeName) && TRY(runs(exeName))) return true;
+  }
+  return false;
 }
 
 Result<uint32_t> Launch(const Info& info) {

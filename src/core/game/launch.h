@@ -12,6 +12,9 @@ inline constexpr NamedError ErrGameRunning{"ORVIK is currently running"};  // fo
 // Whether any process has the name of the game's executable, wherever its file lies.
 Result<bool> IsRunningInfo(const Info& info);
 
+// Whether the game whose executable lies in that folder runs, as IsRunningInfo tells; false when none lies there.
+Result<bool> RunsIn(std::string_view dir);
+
 // Starts the game, unless it runs already, and gives its process id. The game outlives the launcher.
 Result<uint32_t> Launch(const Info& info);
 

@@ -9,6 +9,7 @@
 #include "base/path/path.h"
 #include "base/text/text.h"
 #include "core/fsutil/files.h"
+#include "core/game/launch.h"
 #include "platform/files/files.h"
 #include "update/updater/backup_store.h"
 #include "update/updater/disk.h"
@@ -210,6 +211,21 @@ Error otherInPlace(const JournalHeader& change) {
       change.GameDir, change.GameDir);
 }
 
+// Nothing is put back under a game that runs: it may hold the very files, and would go on with half of them changed.
+std::optional<Error> gameRunning(const JournalHeader& change) {
+  const Result<bool> running = game::RunsIn(change.GameDir);
+  if (running && !*running) return std::nullopt;
+  if (!running) {
+    return Errorf(
+        "The launcher cannot tell whether the game is running: {}\nClose the game if it runs, then try again.",
+        running.error());
+  }
+  return Errorf(
+      "The game is running from {}, so a change to its folder that was cut short cannot be put back yet.\nClose the "
+      "game; its files are then put back by themselves.",
+      change.GameDir);
+}
+
 // What the recovery knows as it goes from the newest journal to the oldest.
 struct Sweep {
   const config::Paths& Paths;
@@ -329,6 +345,13 @@ std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
   const std::optional<files::Identity> standing = folderClaim ? folderClaim->Folder() : sweep.Claim.Folder();
   if (header.Folder && standing != header.Folder) {
     return awayFromItsPath(sweep, journalPath, header, otherInPlace(header));
+  }
+  // It holds back only its own folder, whose older changes wait for the game too.
+  if (auto running = gameRunning(header)) {
+    warnOnce(sweep.Log, journalPath,
+             fmt::format("the interrupted {} {} in {} waits while the game may be running", header.Operation,
+                         header.Subject, header.GameDir));
+    return Recovery{.Operation = header, .Blocked = *std::move(running)};
   }
   return recoverIn(sweep, *account, *file, *text);
 }
