@@ -4,6 +4,8 @@ import json
 import os
 import shutil
 import signal
+import subprocess
+import time
 from pathlib import Path
 
 import desktop
@@ -14,6 +16,9 @@ from launcher import wait_for
 # Files are installed in the order of their paths, so the second stage is the middle of an install.
 STAGES = "alps", "coast", "forest"
 FILES_IN_A_STAGE = 100
+
+# Enough frames for a retry to have put files back, had it done so.
+SETTLE_SECONDS = 2
 
 IN_MODIFY, IN_MOVED_FROM, IN_MOVED_TO, IN_DELETE = 0x2, 0x40, 0x80, 0x200
 
@@ -132,6 +137,27 @@ class KilledInstallTest(journey.Journey):
         self.assertEqual(changed(another, read_files(aside)), [])
         self.close(launcher)
 
+    def test_nothing_is_put_back_under_a_game_that_runs_until_it_has_closed(self):
+        first, second = self.kill_halfway_through_an_update()
+        left = read_files(self.game)
+        self.start_game()
+
+        launcher = self.start()
+        launcher.see("Try again")
+        picture = BUILD_DIR / "pictures" / "a change that waits while the game runs.png"
+        write_files(picture.parent, {picture.name: desktop.screenshot()})
+        self.assertEqual(changed(left, read_files(self.game)), [], "the start put files back")
+        for retry in lambda: launcher.click("Try again"), lambda: launcher.window.press("F5"):
+            retry()
+            time.sleep(SETTLE_SECONDS)
+            launcher.see("Try again")
+            self.assertEqual(changed(left, read_files(self.game)), [], "a retry put files back")
+
+        self.stop_game()
+        wait_for("the strip to go", lambda: not launcher.shows("Try again"))
+        self.assert_game_has(first)
+        self.close(launcher)
+
     def test_a_second_launcher_leaves_an_update_alone_until_the_launcher_that_makes_it_has_died(self):
         stopped, first, second = self.start_with_an_update()
         with signal_at_first_change(stopped.window.pid, self.game / STAGES[1], signal.SIGSTOP):
@@ -240,6 +266,15 @@ class KilledInstallTest(journey.Journey):
         wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
         wait_for("the strip to go", lambda: not launcher.shows("Try again"))
         self.assert_game_has(first)
+
+    def start_game(self):
+        """As the player does from the game's own folder. It runs until stop_game."""
+        command = os.environ["WINE"], windows_path(self.game / "orvik.exe")
+        subprocess.Popen(command, cwd=self.game, env=self.environment, stdout=subprocess.DEVNULL)
+        wait_for("the game", self.game.with_suffix(".run").exists)
+
+    def stop_game(self):
+        self.game.with_suffix(".run").unlink()
 
     def assert_halfway(self, first, second):
         left = read_files(self.game)
