@@ -10,6 +10,7 @@
 #include "platform/win/handle.h"
 #include "platform/win/win.h"
 #include "support/app/app_fixture.h"
+#include "support/fat_volume.h"
 #include "support/import_hook.h"
 #include "support/matchers.h"
 #include "support/modules.h"
@@ -420,6 +421,54 @@ TEST(Waiting, AChangeCutShortWaitsForItsOwnFolderWhileAnotherStandsInItsPlace) {
   EXPECT_THAT(app.Snapshot().Waiting, IsEmpty());
   EXPECT_FALSE(fsutil::Exists(made));
   EXPECT_EQ(ReadTree(dir + " aside"), another);
+}
+
+// Another launcher holds the data folder's claim while it changes another game folder.
+std::shared_ptr<const void> changeAnotherFolder(const AppFixture& fixture, const std::string&, const std::string&) {
+  struct Changing {
+    GameFolder Other;
+    std::optional<updater::ChangeClaim> Claim;
+  };
+  auto changing = std::make_shared<Changing>();
+  changing->Claim = Must(updater::ChangeClaim::Take(fixture.Paths(), changing->Other.Path()));
+  return changing;
+}
+
+// On a FAT drive a folder's number is made from where its entry stands, so the game folder can be back at its path with
+// another number after a change there was cut short, as after a defragmenter moved its entry. The change is its own all
+// the same: whatever keeps it, it waits there, and the game is not started on its files, until it is put back there.
+TEST(Waiting, OnADriveThatKeepsNoFolderNumbersAChangeCutShortIsPutBackAtItsPath) {
+  const Obstacle obstacles[] = {
+      {"nothing", nullptr, ""},
+      Obstacles[1],  // the file is held
+      {"another launcher changes another folder", changeAnotherFolder, updater::ErrChangesClaimed.Text()},
+  };
+  for (const Obstacle& obstacle : obstacles) {
+    SCOPED_TRACE(obstacle.Name);
+    std::optional<FatVolume> fat;  // goes after the App, whose threads ask it
+    AppFixture fixture;
+    fat.emplace(fixture.Game().Path());
+    const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
+    const std::string journal = fixture.LeaveDeadInstall(made, MakeModule({"fog"}));
+    fat->MoveEntry();
+    if (obstacle.Hold) {
+      const auto held = obstacle.Hold(fixture, made, journal);
+      App& app = fixture.Open();
+      EXPECT_THAT(app.Snapshot().Waiting,
+                  ElementsAre(AllOf(Field(&WaitingChange::Subject, "fog"), Field(&WaitingChange::Here, true),
+                                    Field(&WaitingChange::Why, HasSubstr(obstacle.Why)))));
+      EXPECT_EQ(fixture.Row("fog").Status, PatchStatus::CutShort);
+      fat->MoveEntry();
+      EXPECT_THAT(app.LaunchGame(), FailsAs(ErrChangeWaits));
+      EXPECT_TRUE(fsutil::Exists(made));
+    }
+    const Snapshot settled =
+        obstacle.Hold ? (fixture.App().RefreshPatches(), fixture.App().Snapshot()) : fixture.Open().Snapshot();
+    EXPECT_THAT(settled.Message,
+                StartsWith("The launcher stopped while installing fog; its previous files were put back."));
+    EXPECT_THAT(settled.Waiting, IsEmpty());
+    EXPECT_FALSE(fsutil::Exists(made));
+  }
 }
 
 // A launcher that died left a change here, and another window on the data folder, which could not put it back, now

@@ -7,6 +7,7 @@
 #include "base/text/text.h"
 #include "core/fsutil/files.h"
 #include "platform/files/files.h"
+#include "platform/files/volume.h"
 
 namespace velqor::updater {
 namespace {
@@ -56,12 +57,22 @@ Result<files::File> holdDataFolder(const config::Paths& paths) {
   }
 }
 
-// The same on every path to the folder, and on every volume that gives files an identity.
-Result<files::Identity> identityOf(std::string_view dir) {
+// A folder as its volume numbers it.
+struct NumberedFolder {
+  files::Identity Number;  // the same on every path to the folder while it stands there
+  // The number, where the volume keeps it with the folder wherever that is moved, and gives it to no other folder. FAT
+  // keeps none: Windows makes the number from where the folder's entry stands.
+  std::optional<files::Identity> Identity;
+};
+
+Result<NumberedFolder> numbered(std::string_view dir) {
   const files::File folder = TRY(files::File::Open(dir));
   const files::Info info = TRY(folder.Stat());
   if (!info.IsDir()) return Errorf("{} is not a folder", dir);
-  return info.ID;
+  // A volume that cannot be asked is trusted no more than one that gives no numbers.
+  const auto volume = files::VolumeOf(folder);
+  const bool kept = volume && volume->KeepsFileNumbers() && info.ID.Index != 0;
+  return NumberedFolder{info.ID, kept ? std::optional(info.ID) : std::nullopt};
 }
 
 }  // namespace
@@ -77,9 +88,8 @@ Error gameFolderAway(std::string_view gameDir) {
 GameFolderKey::GameFolderKey(std::string_view gameDir, std::optional<files::Identity> seen)
     : folder_(seen), path_(text::Lower(path::Clean(gameDir))) {
   if (!folder_) {
-    if (const auto folder = identityOf(gameDir)) folder_ = *folder;
+    if (const auto folder = numbered(gameDir)) folder_ = folder->Identity;
   }
-  if (folder_ && folder_->Index == 0) folder_.reset();  // a volume that tells no files apart
 }
 
 bool GameFolderKey::Matches(const GameFolderKey& other) const {
@@ -87,20 +97,22 @@ bool GameFolderKey::Matches(const GameFolderKey& other) const {
   return path_ == other.path_;
 }
 
+// Even where the folder's number is not kept, two launchers that look at the folder at the same moment see one number.
 Result<GameFolderClaim> GameFolderClaim::Take(std::string_view gameDir) {
-  const auto folder = identityOf(gameDir);
+  const auto folder = numbered(gameDir);
   if (folder.Is(io::ErrNotExist)) return gameFolderAway(gameDir).CausedBy(folder.error());
   if (!folder) return cannotClaim(folder.error());
+  const files::Identity& number = folder->Number;
   auto held =
-      locks::MachineClaim::Take(fmt::format("VelqorLauncher.GameFolder.{:08x}.{:016x}", folder->Volume, folder->Index));
+      locks::MachineClaim::Take(fmt::format("VelqorLauncher.GameFolder.{:08x}.{:016x}", number.Volume, number.Index));
   if (held.Is(io::ErrInUse)) return ErrChangesClaimed;
   if (!held) return cannotClaim(held.error().Wrapped(fmt::format("claim {}", gameDir)));
-  return GameFolderClaim(*folder, std::move(*held));
+  return GameFolderClaim(number, folder->Identity, std::move(*held));
 }
 
 bool GameFolderClaim::Covers(std::string_view gameDir) const {
-  const auto folder = identityOf(gameDir);
-  return folder && *folder == folder_;
+  const auto folder = numbered(gameDir);
+  return folder && folder->Number == number_;
 }
 
 Result<ChangeClaim> ChangeClaim::Take(const config::Paths& paths, std::string_view gameDir) {

@@ -30,7 +30,7 @@ class GameFolderKey {
   explicit GameFolderKey(std::string_view gameDir, std::optional<files::Identity> seen = std::nullopt);
 
   // Whether both lead to one folder: by the folders where both are known, and by their paths where one of them is not,
-  // as on a volume that tells no folders apart, or for a journal of an earlier version.
+  // as on a volume that keeps no folder's number, such as FAT, or for a journal of an earlier version.
   bool Matches(const GameFolderKey& other) const;
 
  private:
@@ -40,9 +40,9 @@ class GameFolderKey {
 
 // The claim on one game folder, whatever the data folder of its holder, and whichever path led to the folder.
 //
-// It is a name on this machine that is made of the folder's identity, not a file: the player's folder then holds
-// nothing of it, not even for a moment or after a power cut, no indexer can keep it "delete pending", and two paths to
-// one folder, such as a junction and its target, come to the same name.
+// It is a name on this machine that is made of the folder's number on its volume, not a file: the player's folder then
+// holds nothing of it, not even for a moment or after a power cut, no indexer can keep it "delete pending", and two
+// paths to one folder, such as a junction and its target, come to the same name.
 class GameFolderClaim {
  public:
   // Fails as ErrChangesClaimed while another holds it, in this process or another; otherwise with a sentence for the
@@ -52,12 +52,16 @@ class GameFolderClaim {
   // Whether this is the claim on that folder. False when the folder cannot be looked at.
   bool Covers(std::string_view gameDir) const;
 
-  const files::Identity& Folder() const { return folder_; }
+  // The identity of the folder that it holds, which tells it apart wherever it is moved; none on a volume that keeps
+  // no folder's number.
+  const std::optional<files::Identity>& Folder() const { return folder_; }
 
  private:
-  GameFolderClaim(files::Identity folder, locks::MachineClaim held) : folder_(folder), held_(std::move(held)) {}
+  GameFolderClaim(files::Identity number, std::optional<files::Identity> folder, locks::MachineClaim held)
+      : number_(number), folder_(folder), held_(std::move(held)) {}
 
-  files::Identity folder_;
+  files::Identity number_;  // that the name is made of
+  std::optional<files::Identity> folder_;
   locks::MachineClaim held_;
 };
 
@@ -71,8 +75,8 @@ class ChangeClaim {
   // Whether this holds the claim on that game folder too.
   bool Covers(std::string_view gameDir) const { return game_ && game_->Covers(gameDir); }
 
-  // The game folder that it holds, if any.
-  std::optional<files::Identity> Folder() const { return game_ ? std::optional(game_->Folder()) : std::nullopt; }
+  // The identity of the game folder that it holds, if any, and if its volume keeps it.
+  std::optional<files::Identity> Folder() const { return game_ ? game_->Folder() : std::nullopt; }
 
  private:
   ChangeClaim(files::File file, std::optional<GameFolderClaim> game) : file_(std::move(file)), game_(std::move(game)) {}

@@ -41,9 +41,9 @@ Result<Journal> Journal::Begin(const config::Paths& paths, logging::Logger& log,
   }
   const std::string name = journalName(nextJournalNumber(paths.JournalDir), timeStampName(), tag);
   files::File file = TRY(files::File::CreateLocked(path::Join(paths.JournalDir, name)));
-  // Known then also where the player moves it, on a volume that tells folders apart.
+  // Known then also where the player moves it, on a volume that keeps the folder's number.
   JournalHeader begun = header;
-  if (const auto folder = claim ? claim->Folder() : std::nullopt; folder && folder->Index != 0) begun.Folder = folder;
+  if (claim) begun.Folder = claim->Folder();
   Journal journal(std::move(file), std::move(tag), std::move(claim));
   TRY(journal.append(beginLine(begun, journal.Tag())));
   return journal;

@@ -280,7 +280,8 @@ std::optional<Recovery> untaken(Sweep& sweep, const std::string& journalPath, co
   return blocked(sweep, header, Errorf("The launcher cannot take back an unfinished change: {}", failure));
 }
 
-// Whether the folder at the journal's path is the one that it was written for, as far as the volume can tell.
+// Whether the folder at the journal's path is the one that it was written for, as far as its volume can tell: on one
+// that keeps no folder's number, such as FAT, whatever folder stands there is.
 bool standsAtItsPath(const JournalHeader& change) {
   return GameFolderKey(change.GameDir, change.Folder).Matches(GameFolderKey(change.GameDir));
 }
@@ -341,9 +342,10 @@ std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
     }
     folderClaim = std::move(*taken);
   }
-  // The claim is on the folder that stands at the path now, which the player may have put there since the look.
+  // The claim is on the folder that stands at the path now, which the player may have put there since the look. Where
+  // its volume keeps no number, the path is all that tells.
   const std::optional<files::Identity> standing = folderClaim ? folderClaim->Folder() : sweep.Claim.Folder();
-  if (header.Folder && standing != header.Folder) {
+  if (header.Folder && standing && standing != header.Folder) {
     return awayFromItsPath(sweep, journalPath, header, otherInPlace(header));
   }
   // It holds back only its own folder, whose older changes wait for the game too.

@@ -3,6 +3,7 @@
 #include <winternl.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "base/path/path.h"
@@ -13,6 +14,7 @@
 #include "platform/files/files.h"
 #include "platform/win/handle.h"
 #include "platform/win/win.h"
+#include "support/fat_volume.h"
 #include "support/file_faults.h"
 #include "support/import_hook.h"
 #include "update/updater/backup_store.h"
@@ -342,6 +344,50 @@ TEST_F(Recovering, PutsAChangeBackOnlyInTheFolderThatItChanged) {
   EXPECT_EQ(game(), (Tree{{"cars.dat", "old"}}));
   EXPECT_EQ(ReadTree(gameDir_ + " aside"), another);
   EXPECT_THAT(journals(), IsEmpty());
+}
+
+// On a FAT drive a folder's number is made from where its entry stands, so the game folder can be back at its path
+// with another number after a change there was cut short, as after the player renamed it to a longer name and back.
+// The change is its own all the same, whether its journal recorded a number or not: it holds the folder back while its
+// file is held, and is put back there once it can be. Two launchers still come to one claim on the folder.
+TEST_F(Recovering, OnADriveThatKeepsNoFolderNumbersAChangeIsKnownByItsPath) {
+  const FatVolume fat(gameDir_);
+  const UndoAction removeMade{UndoAction::Kind::Remove, inGame("made.dat")};
+  const struct {
+    const char* Name;
+    std::function<void()> Begin;
+  } journals[] = {
+      {"as this launcher writes it",
+       [&] {
+         Journal journal = Must(service_.BeginChange({std::string(InstallOperation), "fog", gameDir_}));
+         Must(journal.Record(removeMade));
+         journal.KeepForRecovery();
+       }},
+      {"with the folder's number, as an earlier version wrote it",
+       [&] {
+         const files::Identity seen = Must(Must(files::File::Open(gameDir_)).Stat()).ID;
+         WriteFile(path::Join(paths_.JournalDir, journalName(1, "20261229-101500", Tag)),
+                   beginLine({std::string(InstallOperation), "fog", gameDir_, seen}, Tag) + actionLine(removeMade));
+       }},
+  };
+  for (const auto& [name, begin] : journals) {
+    SCOPED_TRACE(name);
+    writeGame({{"made.dat", "new"}});
+    begin();
+    fat.MoveEntry();
+    {
+      const files::File held = Must(files::File::OpenAppend(inGame("made.dat")));
+      EXPECT_THAT(readyToChange(service_, gameDir_),
+                  FailsWith(StartsWith("The launcher stopped while installing fog, and not every file")));
+    }
+    fat.MoveEntry();
+    EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
+    EXPECT_THAT(game(), IsEmpty());
+    EXPECT_THAT(this->journals(), IsEmpty());
+  }
+
+  const GameFolderClaim claim = Must(GameFolderClaim::Take(gameDir_));
+  EXPECT_THAT(GameFolderClaim::Take(text::Upper(gameDir_) + "\\"), FailsAs(ErrChangesClaimed));
 }
 
 // The newer journal changed what the older one had made, so it goes back first, although its tag sorts first.
