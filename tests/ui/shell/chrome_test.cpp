@@ -151,6 +151,7 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
   const std::string made = path::Join(fixture_.Game().PatchDir(), "fog.qvp");
   fixture_.LeaveDeadInstall(made, MakeModule({"fog"}));
   std::optional<files::File> held = Must(files::File::OpenAppend(made));
+  const std::string heldFile = Must(path::Rel(fixture_.Game().Path(), made));
   for (const std::string language : {"en", "ru", "de", "ja"}) {
     ui_.reset();
     fixture_.Configure([&](config::Config& config) { config.Language = language; });
@@ -158,7 +159,9 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
     ui.Click("fog");
     const core::Context& context = ui.Context();
     const std::string headline = context.T("Installing %s was cut short.", "fog");
-    expectStripSays(ui, headline, context.T("Close the game, or the program that has the file open, then try again."));
+    const std::string toDo = fmt::format("Close the game, or the program that has {} open, then try again.", heldFile);
+    expectStripSays(ui, headline, context.T(toDo));
+    EXPECT_TRUE(language == "en" || context.T(toDo) != toDo) << language;
     EXPECT_TRUE(ui.ShowsPart(context.T("Change cut short"))) << language;
     EXPECT_FALSE(ui.ShowsPart(context.T("Up to date"))) << language;
     ui.Save("waiting-" + language);
@@ -258,13 +261,15 @@ TEST_F(Chrome, SaysWhatToDoAboutAChangeWhoseUndoFailed) {
   const std::string journal = fixture_.LeaveDeadInstall(made, MakeModule({"fog"}));
   WriteFile(journal, ReadFile(journal) + updater::undoFailedLine());
   std::optional<files::File> held = Must(files::File::OpenAppend(made));
+  const std::string heldFile = Must(path::Rel(fixture_.Game().Path(), made));
   for (const std::string language : {"en", "ru", "de", "ja"}) {
     ui_.reset();
     fixture_.Configure([&](config::Config& config) { config.Language = language; });
     UIDriver& ui = open();
     const core::Context& context = ui.Context();
-    expectStripSays(ui, context.T("Installing %s was cut short.", "fog"),
-                    context.T("Close the game, or the program that has the file open, then try again."));
+    expectStripSays(
+        ui, context.T("Installing %s was cut short.", "fog"),
+        context.T(fmt::format("Close the game, or the program that has {} open, then try again.", heldFile)));
     ui.Save("undo-failed-" + language);
     ui.Click(context.T("Details"));
     const std::string why = context.T(ui.Context().Snapshot.Waiting.at(0).Why);
