@@ -101,7 +101,11 @@ Status changeSettings(Runtime& runtime, const std::function<Status(config::Confi
   const bool foldersChanged = TRY(apply(runtime, *runtime.State.Write(), next));
   if (logMoves) TRY(runtime.Log->Reopen(logPath), "settings saved, but log file could not be opened");
   runtime.Log->Info("settings saved: game={} channel={}", text::Quote(next.Config.GamePath), next.Config.UpdateChannel);
-  if (foldersChanged) StartScan(runtime, *runtime.State.Write());
+  if (!foldersChanged) return {};
+  // What waits in the folder switched to comes into view as at the start: what can be taken back now is, and while
+  // another launcher holds the claim, the journals say what waits there.
+  RetryWaitingChanges(runtime);
+  StartScan(runtime, *runtime.State.Write());
   return {};
 }
 

@@ -472,11 +472,15 @@ TEST(Waiting, OnADriveThatKeepsNoFolderNumbersAChangeCutShortIsPutBackAtItsPath)
 }
 
 // A launcher that died left a change here, and another window on the data folder, which could not put it back, now
-// changes another game folder while it holds the claim. A window that starts meanwhile, or refreshes, shows the change
-// as waiting, though it could not look at it through a recovery of its own; it goes once a claim is taken.
+// changes another game folder while it holds the claim. A window that starts meanwhile, refreshes, or is switched here
+// from another profile's folder shows the change as waiting, though it could not look at it through a recovery of its
+// own; it goes once a claim is taken.
 TEST(Waiting, AWindowShowsWhatWaitsHereWhileAnotherLauncherHoldsTheClaim) {
-  for (const bool atStart : {true, false}) {
-    SCOPED_TRACE(atStart ? "at the start" : "at a refresh");
+  enum class Way { Start, Refresh, ProfileSwitch };
+  for (const auto& [way, name] : {std::pair{Way::Start, "at the start"},
+                                  {Way::Refresh, "at a refresh"},
+                                  {Way::ProfileSwitch, "at a switch from another profile"}}) {
+    SCOPED_TRACE(name);
     AppFixture fixture;
     const GameFolder other;
     const std::string made = path::Join(fixture.Game().PatchDir(), "fog.qvp");
@@ -485,14 +489,27 @@ TEST(Waiting, AWindowShowsWhatWaitsHereWhileAnotherLauncherHoldsTheClaim) {
       fixture.LeaveDeadInstall(made, MakeModule({"fog", "2.0"}));
       changingOther = Must(updater::ChangeClaim::Take(fixture.Paths(), other.Path()));
     };
-    if (atStart) dieAndHold();
+    std::string here;
+    if (way == Way::ProfileSwitch) {
+      fixture.Configure([&](config::Config& config) {
+        here = config.Profiles.front().ID;
+        config.Profiles.push_back({"other", "Other", "orvik", other.Path()});
+        config.ActiveProfileID = "other";
+      });
+    }
+    if (way != Way::Refresh) dieAndHold();
     App& app = fixture.Open();
-    if (!atStart) {
+    if (way == Way::Refresh) {
       dieAndHold();
       app.RefreshPatches();
     }
+    if (way == Way::ProfileSwitch) {
+      EXPECT_THAT(app.Snapshot().Waiting, IsEmpty()) << "nothing waits in the other folder";
+      ASSERT_THAT(app.SelectProfile(here), Succeeds());
+    }
     const auto waits = ElementsAre(AllOf(Field(&WaitingChange::Here, true), Field(&WaitingChange::Subject, "fog"),
                                          Field(&WaitingChange::Why, updater::ErrChangesClaimed.Text())));
+    EXPECT_THAT(app.Snapshot().Waiting, waits) << "at once";
     for (int refresh = 0; refresh < 2; ++refresh) {
       const Snapshot shown = fixture.WaitFor([](const Snapshot& now) {
         const PatchView* row = FindRow(*now.Patches, "fog");

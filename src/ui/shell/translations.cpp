@@ -1,10 +1,9 @@
 #include "ui/shell/translations.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <optional>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/text/text.h"
@@ -18,11 +17,11 @@ namespace {
 
 // Fill takes its values as a list written out in the call, so a key that is searched for has at most this many "%s".
 constexpr size_t MaxValues = 4;
-using Values = std::array<std::string_view, MaxValues>;
 
-// The values that a key lacks are empty, and Fill finds no placeholder left for them.
-std::string fill(std::string_view format, const Values& values) {
-  return std::apply([&](auto... value) { return core::Fill(format, {value...}); }, values);
+// Fill with exactly as many values as the line has.
+template <size_t... Value>
+std::string fillWith(std::string_view format, const std::vector<std::string>& values, std::index_sequence<Value...>) {
+  return core::Fill(format, {std::string_view(values[Value])...});
 }
 
 // A key with names in it, such as "Launcher %s skipped", split at its "%s".
@@ -68,6 +67,8 @@ Language readLanguage(std::string_view language) {
       key = text::TrimEnd(line);
       searched = key.starts_with(SearchedMark);
       if (searched) key.remove_prefix(SearchedMark.size());
+      // English needs no table, but its values are found as in any language, for those who fit them to their room.
+      if (searched && language == "en") addPattern(read.Patterns, key, key);
     } else if (const auto entry = text::Cut(text::Trim(line), ": "); entry && entry->first == language) {
       if (read.Table.emplace(key, entry->second).second && searched) addPattern(read.Patterns, key, entry->second);
     }
@@ -80,49 +81,63 @@ Language readLanguage(std::string_view language) {
 }
 
 const Language& languageOf(std::string_view language) {
-  static std::map<std::string, Language, std::less<>> languages{{"en", {}}};
+  static std::map<std::string, Language, std::less<>> languages;
   const auto known = languages.find(language);
   return known != languages.end() ? known->second : languages.emplace(language, readLanguage(language)).first->second;
 }
 
 // Each inner piece is taken where it first comes: if the pieces are in the text in order at all, they are found so.
-std::optional<Values> match(const Pattern& pattern, std::string_view text) {
+std::optional<std::vector<std::string>> match(const Pattern& pattern, std::string_view text) {
   const std::vector<std::string_view>& pieces = pattern.Pieces;
   if (text.size() < pattern.Literal || !text.starts_with(pieces.front()) || !text.ends_with(pieces.back())) {
     return std::nullopt;
   }
   text = text.substr(pieces.front().size(), text.size() - pieces.front().size() - pieces.back().size());
-  Values values;
+  std::vector<std::string> values;
   for (size_t piece = 1; piece + 1 < pieces.size(); ++piece) {
     const size_t at = text.find(pieces[piece]);
     if (at == text.npos) return std::nullopt;
-    values[piece - 1] = text.substr(0, at);
+    values.emplace_back(text.substr(0, at));
     text.remove_prefix(at + pieces[piece].size());
   }
-  values[pieces.size() - 2] = text;
+  values.emplace_back(text);
   return values;
 }
 
-std::string translateLine(const Language& read, std::string_view text) {
-  if (const auto whole = read.Table.find(text); whole != read.Table.end()) return std::string(whole->second);
+TranslatedLine translateLine(const Language& read, std::string_view text) {
+  if (const auto whole = read.Table.find(text); whole != read.Table.end()) return {std::string(whole->second), {}};
   if (const auto parts = text::Cut(text, ": ")) {
     const auto format = read.Table.find(std::string(parts->first) + ": %s");
-    if (format != read.Table.end()) return core::Fill(format->second, {parts->second});
+    if (format != read.Table.end()) return {std::string(format->second), {std::string(parts->second)}};
   }
   for (const Pattern& pattern : read.Patterns) {
-    if (const auto values = match(pattern, text)) return fill(pattern.Translation, *values);
+    if (auto values = match(pattern, text)) return {std::string(pattern.Translation), *std::move(values)};
   }
-  return std::string(text);
+  return {std::string(text), {}};
 }
 
 }  // namespace
 
 const TranslationTable& Translations(std::string_view language) { return languageOf(language).Table; }
 
+std::string TranslatedLine::Filled() const {
+  switch (Values.size()) {
+    case 0: return Format;
+    case 1: return fillWith(Format, Values, std::make_index_sequence<1>());
+    case 2: return fillWith(Format, Values, std::make_index_sequence<2>());
+    case 3: return fillWith(Format, Values, std::make_index_sequence<3>());
+    default: return fillWith(Format, Values, std::make_index_sequence<MaxValues>());
+  }
+}
+
+TranslatedLine TranslateLine(std::string_view language, std::string_view line) {
+  return translateLine(languageOf(language), line);
+}
+
 std::string Translate(std::string_view language, std::string_view text) {
   const Language& read = languageOf(language);
   std::vector<std::string> lines;
-  for (const std::string_view line : text::Split(text, '\n')) lines.push_back(translateLine(read, line));
+  for (const std::string_view line : text::Split(text, '\n')) lines.push_back(translateLine(read, line).Filled());
   return text::Join(lines, "\n");
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace velqor::ui {
 
@@ -20,5 +21,15 @@ const TranslationTable& Translations(std::string_view language);
 // interface fills itself, are found only as they stand: "Launch %s" never takes "Launch Control enabled.". A text of
 // several lines is translated line by line, and a line that no key fits stays as it is.
 std::string Translate(std::string_view language, std::string_view text);
+
+// One line as Translate gives it, with the values that a searched key found in it kept apart, so that a caller can fit
+// them to the room it has before it puts them in. Filled() gives the line that Translate gives.
+struct TranslatedLine {
+  std::string Format;
+  std::vector<std::string> Values;
+
+  std::string Filled() const;
+};
+TranslatedLine TranslateLine(std::string_view language, std::string_view line);
 
 }  // namespace velqor::ui

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <span>
 
+#include "base/path/path.h"
 #include "base/text/text.h"
 #include "ui/core/controls.h"
 #include "ui/core/painter.h"
+#include "ui/shell/translations.h"
 #include "ui/widgets/drawing.h"
 
 namespace velqor::ui {
@@ -20,6 +22,7 @@ constexpr int HeadlineSize = 13;
 constexpr int ToDoSize = 12;
 constexpr int ToDoTop = 27;      // under the headline
 constexpr int MaxToDoLines = 2;  // a long path may take a second line; the strip grows by one for it
+constexpr std::string_view Separators = "\\/";
 constexpr engine::Size DetailsSize{92, 28};
 constexpr engine::Size RetrySize{110, 28};
 
@@ -47,6 +50,42 @@ std::string detailsOf(const core::Context& context, const app::Snapshot& frame) 
     parts.push_back(WaitingHeadline(context, change) + "\n" + context.T(change.Why));
   }
   return text::Join(parts, "\n\n");
+}
+
+// The path with its middle left out, so that of what follows its drive, share or first folder only the `kept` last
+// elements stay: "C:\…\common\ORVIK" for kept = 2. One that has no more than that stays whole.
+std::string withoutMiddle(std::string_view path, int kept) {
+  const std::string_view volume = path::VolumeName(path);
+  const size_t head = volume.empty() ? path.find_first_of(Separators) : volume.size();
+  if (head >= path.size() || !path::IsSeparator(path[head])) return std::string(path);
+  size_t tail = path.size();
+  for (int element = 0; element < kept; ++element) {
+    tail = path.find_last_of(Separators, tail - 1);
+    if (tail == path.npos || tail <= head) return std::string(path);
+  }
+  return fmt::format("{}{}…{}", path.substr(0, head), path[head], path.substr(tail));
+}
+
+// The values of what to do are paths, which give up their middle elements one at a time until the sentence fits; a
+// value of one element stays as it is. Where even that does not fit, the sentence is cut short on its last line.
+std::vector<std::string> fitToDo(const theme::Theme& theme, const TranslatedLine& line, int width) {
+  int separators = 0;
+  for (const std::string& value : line.Values) {
+    separators = std::max(separators, static_cast<int>(std::ranges::count_if(value, path::IsSeparator)));
+  }
+  TranslatedLine shortened = line;
+  std::vector<std::string> lines = theme.Wrap(line.Filled(), width, ToDoSize);
+  for (int kept = separators - 1; kept > 0 && lines.size() > MaxToDoLines; --kept) {
+    std::ranges::transform(line.Values, shortened.Values.begin(),
+                           [&](const std::string& value) { return withoutMiddle(value, kept); });
+    lines = theme.Wrap(shortened.Filled(), width, ToDoSize);
+  }
+  if (lines.size() > MaxToDoLines) {
+    const std::span<const std::string> rest = std::span(lines).subspan(MaxToDoLines - 1);
+    lines[MaxToDoLines - 1] = theme.Truncate(text::Join(rest, " "), width, ToDoSize);
+    lines.resize(MaxToDoLines);
+  }
+  return lines;
 }
 
 }  // namespace
@@ -90,7 +129,7 @@ void WaitingBanner::Update(const engine::Input& input) {
     whatToDo = toDoOf(first.Why);
   }
 
-  placeToDo(context_.T(whatToDo));
+  placeToDo(whatToDo);
   const Rect grown = context_.Banner();
   const int top = grown.Centered(RetrySize).Top;
   const Rect retry = Rect::At(grown.Right - Padding - RetrySize.Width, top, RetrySize.Width, RetrySize.Height);
@@ -102,19 +141,16 @@ void WaitingBanner::Update(const engine::Input& input) {
   core::UpdateButton(context_, retry_, retry, input);
 }
 
-// What to do may take a second line, and the strip grows for it; what is longer still is cut short on that line.
-// It is wrapped again only when the text or the window's width changes, not on every frame.
-void WaitingBanner::placeToDo(const std::string& toDo) {
+// What to do may take a second line, and the strip grows for it. A path in it that would take more is shortened in its
+// middle, for the sentence to stay whole; Details has it all. It is wrapped again only when the text or the window's
+// width changes, not on every frame.
+void WaitingBanner::placeToDo(std::string_view toDo) {
   const theme::Theme& theme = context_.Theme;
   const int width = textWidth(context_.Banner());
-  if (toDo != wrapped_.Text || width != wrapped_.Width) {
-    wrapped_ = {toDo, width};
-    toDo_ = theme.Wrap(toDo, width, ToDoSize);
-    if (toDo_.size() > MaxToDoLines) {
-      const std::span<const std::string> rest = std::span(toDo_).subspan(MaxToDoLines - 1);
-      toDo_[MaxToDoLines - 1] = theme.Truncate(text::Join(rest, " "), width, ToDoSize);
-      toDo_.resize(MaxToDoLines);
-    }
+  const TranslatedLine line = TranslateLine(context_.Snapshot.Config.Language, toDo);
+  if (const std::string whole = line.Filled(); whole != wrapped_.Text || width != wrapped_.Width) {
+    wrapped_ = {whole, width};
+    toDo_ = fitToDo(theme, line, width);
   }
   const int more = static_cast<int>(std::max<size_t>(toDo_.size(), 1)) - 1;
   context_.MakeRoomForBanner(BannerHeight + more * theme.LineHeight(ToDoSize));

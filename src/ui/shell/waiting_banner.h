@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/shell/shell_context.h"
@@ -20,7 +21,7 @@ class WaitingBanner {
   void Draw(engine::Canvas canvas) const;
 
  private:
-  void placeToDo(const std::string& toDo);
+  void placeToDo(std::string_view toDo);  // in English
 
   ShellContext& context_;
   std::string headline_;

@@ -98,6 +98,13 @@ class Recoverer {
  private:
   void leave(Error error) { recovery_.Uncleared.push_back(std::move(error)); }
 
+  // The player knows the files of the game folder by their place in it.
+  std::string withinGameFolder(const UndoAction& action) const {
+    const std::string& file = action.Type == UndoAction::Kind::Rename ? action.Source : action.Path;
+    const auto within = path::Rel(account_.Header.GameDir, file);
+    return within && !within->starts_with("..") ? *within : file;
+  }
+
   Status setBackupStatus(std::string_view from, std::string_view to) const {
     StoredBackup backup = TRY(readBackup(account_.BackupDir));
     return backup.Record.Status == from ? markBackup(backup, to, infix_) : Status{};
@@ -118,6 +125,7 @@ class Recoverer {
       const auto done = UndoLog::Undo(action, infix_);
       if (!done) {
         recovery_.Failures.push_back(Error(describeFailure(action, done.error())));
+        if (recovery_.HeldFile.empty()) recovery_.HeldFile = withinGameFolder(action);
       } else if (!done->empty()) {
         recovery_.Done.push_back(*done);
       }
@@ -376,14 +384,17 @@ std::string_view putBack(std::string_view operation) {
   return "the previous loader files were put back.";
 }
 
-// What could not be put back, and on a line of its own what the player can do about it. An error of several lines lists
-// each of them, so that the cause stays one line, which the interface translates whole.
-std::string causeAndRetry(std::span<const Error> failures) {
-  constexpr std::string_view Retry = "Close the game, or the program that has the file open, then try again.";
+// What could not be put back, and on a line of its own what the player can do about it, which names the file where
+// that is known. An error of several lines lists each of them, so that the cause stays one line, which the interface
+// translates whole.
+std::string causeAndRetry(std::span<const Error> failures, std::string_view heldFile) {
+  const std::string retry =
+      heldFile.empty() ? "Close the game, or the program that has the file open, then try again."
+                       : fmt::format("Close the game, or the program that has {} open, then try again.", heldFile);
   std::vector<std::string_view> lines;
   for (const Error& failure : failures) std::ranges::copy(text::Split(failure.Text(), '\n'), std::back_inserter(lines));
   const std::string causes = text::Join(lines, "; ");
-  return fmt::format("{}.\n{}", text::CauseBefore(causes, "."), Retry);
+  return fmt::format("{}.\n{}", text::CauseBefore(causes, "."), retry);
 }
 
 }  // namespace
@@ -396,9 +407,9 @@ std::string Recovery::Message() const {
   if (doing.empty() || UndoneByItself || (!Undone && Failures.empty())) return "";
 
   if (!Failures.empty()) {
-    if (UndoFailed) return UndoFailedMessage(Operation, Failures);
+    if (UndoFailed) return UndoFailedMessage(Operation, Failures, HeldFile);
     return fmt::format("The launcher stopped while {}, and not every file could be put back: {}", doing,
-                       causeAndRetry(Failures));
+                       causeAndRetry(Failures, HeldFile));
   }
   if (UndoFailed) {
     return fmt::format("The undo of {} that had failed is now complete; {}", doing, putBack(Operation.Operation));
@@ -406,9 +417,10 @@ std::string Recovery::Message() const {
   return fmt::format("The launcher stopped while {}; {}", doing, putBack(Operation.Operation));
 }
 
-std::string UndoFailedMessage(const JournalHeader& operation, std::span<const Error> failures) {
+std::string UndoFailedMessage(const JournalHeader& operation, std::span<const Error> failures,
+                              std::string_view heldFile) {
   return fmt::format("The launcher did not finish {}, and its undo could not put every file back: {}",
-                     doingOf(operation), causeAndRetry(failures));
+                     doingOf(operation), causeAndRetry(failures, heldFile));
 }
 
 namespace {

@@ -1,5 +1,7 @@
+#include "base/json/json.h"
 #include "base/path/path.h"
 #include "base/text/text.h"
+#include "base/text/utf8.h"
 #include "core/fsutil/files.h"
 #include "platform/files/files.h"
 #include "shell_test.h"
@@ -16,8 +18,8 @@ using namespace support;
 class Chrome : public ShellTest {
  protected:
   // The strip above the status bar: its headline, and under it what the player is to do, all of it, though a long path
-  // may take it onto a second line.
-  void expectStripSays(support::UIDriver& ui, std::string_view headline, std::string_view toDo) {
+  // may take it onto a second line. Any of `toDo` will do.
+  void expectStripSays(support::UIDriver& ui, std::string_view headline, const std::vector<std::string>& toDo) {
     const std::string& language = ui.Context().Snapshot.Config.Language;
     const engine::Rect strip = ui.Context().Banner();
     EXPECT_TRUE(ui.Context().Content.Bottom <= strip.Top && strip.Bottom == layout().Footer.Top) << language;
@@ -32,10 +34,27 @@ class Chrome : public ShellTest {
     ASSERT_GE(lines.size(), 2u) << language;
     EXPECT_EQ(lines[0], headline) << language;
     const std::vector<std::string_view> told(lines.begin() + 1, lines.end());
-    EXPECT_EQ(blankless(text::Join(told, "")), blankless(toDo)) << language;
+    const auto said = blankless(text::Join(told, ""));
+    EXPECT_TRUE(std::ranges::any_of(toDo, [&](std::string_view one) { return blankless(one) == said; }))
+        << language << ": " << text::Join(told, "|");
     EXPECT_LE(told.size(), 2u) << language;
   }
+  void expectStripSays(support::UIDriver& ui, std::string_view headline, const std::string& toDo) {
+    expectStripSays(ui, headline, std::vector{toDo});
+  }
 };
+
+// The ways in which the strip may show a path that it has to shorten: whole, or its drive and its last folders with
+// "…" between them.
+std::vector<std::string> shownPaths(std::string_view path) {
+  const std::string_view volume = path::VolumeName(path);
+  const std::vector<std::string_view> folders = text::Split(path.substr(volume.size() + 1), '\\');
+  std::vector<std::string> shown{std::string(path)};
+  for (size_t kept = 1; kept < folders.size(); ++kept) {
+    shown.push_back(fmt::format("{}\\…\\{}", volume, text::Join(std::span(folders).last(kept), "\\")));
+  }
+  return shown;
+}
 
 TEST_F(Chrome, PaintsOnlyWhenSomethingHappened) {
   UIDriver& ui = open();
@@ -132,6 +151,7 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
   const std::string made = path::Join(fixture_.Game().PatchDir(), "fog.qvp");
   fixture_.LeaveDeadInstall(made, MakeModule({"fog"}));
   std::optional<files::File> held = Must(files::File::OpenAppend(made));
+  const std::string heldFile = Must(path::Rel(fixture_.Game().Path(), made));
   for (const std::string language : {"en", "ru", "de", "ja"}) {
     ui_.reset();
     fixture_.Configure([&](config::Config& config) { config.Language = language; });
@@ -139,7 +159,9 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
     ui.Click("fog");
     const core::Context& context = ui.Context();
     const std::string headline = context.T("Installing %s was cut short.", "fog");
-    expectStripSays(ui, headline, context.T("Close the game, or the program that has the file open, then try again."));
+    const std::string toDo = fmt::format("Close the game, or the program that has {} open, then try again.", heldFile);
+    expectStripSays(ui, headline, context.T(toDo));
+    EXPECT_TRUE(language == "en" || context.T(toDo) != toDo) << language;
     EXPECT_TRUE(ui.ShowsPart(context.T("Change cut short"))) << language;
     EXPECT_FALSE(ui.ShowsPart(context.T("Up to date"))) << language;
     ui.Save("waiting-" + language);
@@ -167,47 +189,69 @@ TEST_F(Chrome, KeepsAChangeThatWaitsInViewUntilItIsPutBack) {
 }
 
 // A change cut short in a game folder that the player has moved since waits at the new place, and says where the
-// folder has to go; once the folder has gone from there too, a launch says that it is not there. In each language.
+// folder has to go; once the folder has gone from there too, a launch says that it is not there. In each language, and
+// from a place whose path is too long for the strip: the path is shortened in its middle, never the sentence.
 TEST_F(Chrome, SaysWhereAMovedGameFolderMustGoBackTo) {
   const std::string dir = fixture_.Game().Path();
-  fixture_.LeaveDeadInstall(path::Join(fixture_.Game().PatchDir(), "fog.qvp"), MakeModule({"fog"}));
+  const std::string journal =
+      fixture_.LeaveDeadInstall(path::Join(fixture_.Game().PatchDir(), "fog.qvp"), MakeModule({"fog"}));
   const std::string moved = dir + " moved";
   Must(files::Rename(dir, moved));
-  for (const std::string language : {"en", "ru", "de", "ja"}) {
-    ui_.reset();
-    fixture_.Configure([&](config::Config& config) {
-      config.Language = language;
-      config.Profiles[0].Path = moved;
-    });
-    UIDriver& ui = open();
-    const core::Context& context = ui.Context();
-    const std::string toDo = fmt::format("Move the game folder back to {}, then try again.", dir);
-    expectStripSays(ui, context.T("Installing %s was cut short.", "fog"), context.T(toDo));
-    EXPECT_TRUE(language == "en" || context.T(toDo) != toDo) << language;
-    ui.Save("moved-" + language);
-    ui.Click(context.T("Details"));
-    const std::string why = fmt::format(
-        "A change to the game folder was cut short while the folder was at {}, and it can be put back only there; "
-        "once it is, the folder can be moved again.",
-        dir);
-    EXPECT_TRUE(ui.HasDialog() && ui.ShowsPart(context.T(why).substr(0, 20))) << language;
-    EXPECT_TRUE(language == "en" || context.T(why) != why) << language;
-    ui.Save("moved-details-" + language);
-    ui.Press(engine::Key::Escape);
+  const std::string far =
+      "C:\\Users\\Ute Spielerin\\OneDrive - Persönlich\\Dokumente\\Meine Spiele 2024\\Rennspiele\\Steam "
+      "Bibliothek\\steamapps\\common\\ORVIK Rally Championship 2003 Gold Edition";
+  ASSERT_EQ(text::ToUTF32(far).size(), 160u);
+  const auto inJSON = [](const std::string& path) {
+    const std::string quoted = json::Marshal(path);
+    return quoted.substr(1, quoted.size() - 2);
+  };
+  const std::string leftAtDir = ReadFile(journal);
+  for (const auto& [was, picture] : {std::pair{dir, "moved"}, {far, "moved-far"}}) {
+    WriteFile(journal, text::ReplaceAll(leftAtDir, inJSON(dir), inJSON(was)));
+    for (const std::string language : {"en", "ru", "de", "ja"}) {
+      SCOPED_TRACE(fmt::format("{} from {}", language, was));
+      ui_.reset();
+      fixture_.Configure([&](config::Config& config) {
+        config.Language = language;
+        config.Profiles[0].Path = moved;
+      });
+      UIDriver& ui = open();
+      const core::Context& context = ui.Context();
+      std::vector<std::string> toDo;
+      for (const std::string& shown : shownPaths(was)) {
+        toDo.push_back(context.T(fmt::format("Move the game folder back to {}, then try again.", shown)));
+      }
+      expectStripSays(ui, context.T("Installing %s was cut short.", "fog"), toDo);
+      EXPECT_TRUE(language == "en" || !toDo[0].starts_with("Move")) << language;
+      ui.Save(fmt::format("{}-{}", picture, language));
+      ui.Resize({1024, 760});
+      expectStripSays(ui, context.T("Installing %s was cut short.", "fog"), toDo);
+      ui.Save(fmt::format("{}-narrow-{}", picture, language));
+      ui.Resize(StartSize);
+      ui.Click(context.T("Details"));
+      const std::string why = fmt::format(
+          "A change to the game folder was cut short while the folder was at {}, and it can be put back only there; "
+          "once it is, the folder can be moved again.",
+          was);
+      EXPECT_TRUE(ui.HasDialog() && ui.ShowsPart(context.T(why).substr(0, 20))) << language;
+      EXPECT_TRUE(language == "en" || context.T(why) != why) << language;
+      ui.Save(fmt::format("{}-details-{}", picture, language));
+      ui.Press(engine::Key::Escape);
 
-    Must(files::Rename(moved, moved + " away"));
-    ui.Click(layout().Launch.Center());
-    const std::string away = fmt::format(
-        "The game folder {} is not there.\nConnect the drive that holds it, or choose the game's folder again under "
-        "Game Profiles.",
-        moved);
-    EXPECT_TRUE(ui.HasDialog() && ui.Shows(context.T("Cannot launch game"))) << language;
-    for (const std::string_view line : text::Split(away, '\n')) {
-      EXPECT_TRUE(language == "en" || context.T(line) != line) << language;
+      Must(files::Rename(moved, moved + " away"));
+      ui.Click(layout().Launch.Center());
+      const std::string away = fmt::format(
+          "The game folder {} is not there.\nConnect the drive that holds it, or choose the game's folder again under "
+          "Game Profiles.",
+          moved);
+      EXPECT_TRUE(ui.HasDialog() && ui.Shows(context.T("Cannot launch game"))) << language;
+      for (const std::string_view line : text::Split(away, '\n')) {
+        EXPECT_TRUE(language == "en" || context.T(line) != line) << language;
+      }
+      ui.Save(fmt::format("away-{}", language));
+      ui.Press(engine::Key::Escape);
+      Must(files::Rename(moved + " away", moved));
     }
-    ui.Save("away-" + language);
-    ui.Press(engine::Key::Escape);
-    Must(files::Rename(moved + " away", moved));
   }
 }
 
@@ -217,13 +261,15 @@ TEST_F(Chrome, SaysWhatToDoAboutAChangeWhoseUndoFailed) {
   const std::string journal = fixture_.LeaveDeadInstall(made, MakeModule({"fog"}));
   WriteFile(journal, ReadFile(journal) + updater::undoFailedLine());
   std::optional<files::File> held = Must(files::File::OpenAppend(made));
+  const std::string heldFile = Must(path::Rel(fixture_.Game().Path(), made));
   for (const std::string language : {"en", "ru", "de", "ja"}) {
     ui_.reset();
     fixture_.Configure([&](config::Config& config) { config.Language = language; });
     UIDriver& ui = open();
     const core::Context& context = ui.Context();
-    expectStripSays(ui, context.T("Installing %s was cut short.", "fog"),
-                    context.T("Close the game, or the program that has the file open, then try again."));
+    expectStripSays(
+        ui, context.T("Installing %s was cut short.", "fog"),
+        context.T(fmt::format("Close the game, or the program that has {} open, then try again.", heldFile)));
     ui.Save("undo-failed-" + language);
     ui.Click(context.T("Details"));
     const std::string why = context.T(ui.Context().Snapshot.Waiting.at(0).Why);
