@@ -11,25 +11,22 @@
 namespace velqor::ui::widgets {
 
 // The second click of a double click may land on a control that has just taken the place of the one that the first
-// click used, as Update takes Rollback's place once the patch is rolled back. It was meant for the one that went, so it
-// does nothing. A control that changes the game asks here before it acts.
+// click used: Update takes Rollback's place once the patch is rolled back, and the list is bared where the button of a
+// dialog stood. It was meant for the one that went, so it does nothing. The window has one guard, which sees every
+// press wherever it lands, and every control that acts asks it first.
 class ClickGuard {
  public:
-  using Clock = std::chrono::steady_clock;
+  // Every press of the window, before any control sees it; the time of a double click is the user's.
+  void Press(const engine::Input& input);
+  void Press(const engine::Input& input, std::chrono::milliseconds doubleClick);
 
-  // Give it every input of the screen, before its controls: each press begins a click.
-  void Update(const engine::Input& input);
-
-  // The same at a given time, and with the time of a double click.
-  void Update(const engine::Input& input, Clock::time_point now, Clock::duration doubleClick);
-
-  // Whether the control `what`, at `place`, may act on the latest click. `what` names the control together with what
+  // Whether the control `what`, at `place`, may act on the latest press. `what` names the control together with what
   // it acts on, so that one remade for another row or action is another.
   bool Allows(std::string_view what, engine::Rect place);
 
  private:
   struct Click {
-    Clock::time_point Time;
+    std::optional<window::InputTime> Time;
     std::string What;  // the control that the click was for; empty while none has acted on it
     engine::Rect Place;
   };
