@@ -3,7 +3,7 @@ import time
 import desktop
 import journey
 from journey import BUILD_DIR, MODULE, STAND_INS, write_files
-from launcher import PLACES
+from launcher import PLACES, wait_for
 
 # The most that Windows allows, so that what the first click starts ends within the double click even under emulation.
 SLOW_DOUBLE_CLICK_SECONDS = 5
@@ -54,10 +54,10 @@ class DoubleClickTest(journey.Journey):
         launcher.do("patch's update")
 
         for attempt in range(8):
-            installs = self.log().count("installed patch")
+            installs, rollbacks = self.log().count("installed patch"), self.log().count("rolled back patch")
             launcher.see("Rollback")
-            with launcher.succeeding():
-                launcher.window.double_click(*PLACES["Rollback"][:2], 0.48)
+            launcher.window.double_click(*PLACES["Rollback"][:2], 0.48)
+            wait_for("the rollback", lambda: self.log().count("rolled back patch") > rollbacks)
             time.sleep(SETTLE_SECONDS)
             self.assertEqual(self.log().count("installed patch"), installs, f"attempt {attempt + 1} updated again")
             time.sleep(self.double_click_seconds)

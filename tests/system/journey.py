@@ -69,11 +69,12 @@ class Journey(unittest.TestCase):
     """A failure prints the launcher's log and leaves a screenshot."""
 
     program = "shipped.exe"
+    home_folder = "Meine Spiele für Зоя 車"  # the launcher's, counted from C:
     game_folder = "ORVIK"  # counted from the launcher's
     double_click_seconds = 0.5  # Windows' own, unless the test sets another
 
     def setUp(self):
-        self.home = DRIVE_C / "Meine Spiele für Зоя 車"
+        self.home = DRIVE_C / self.home_folder
         self.executable = self.home / "velqor-launcher.exe"
         self.data = self.home / "zentrik"
         self.game = self.home / self.game_folder

@@ -18,11 +18,21 @@ TRY_AGAIN_OVER_UPDATE = {1: (1064, 684), 2: (1064, 680)}
 
 
 class DoubleClickOnTryAgain(UpdateCutShort):
-    def double_click_try_again(self, launcher, first, lines):
-        """The first click puts the files back, and the strip goes; the second lands where Try again stood."""
+    def double_click_try_again(self, lines):
+        """An update was cut short and waits, since a folder stands where the claim's file goes. The player removes it
+        and double-clicks Try again: the first click puts the files back, and the strip goes; the second lands where
+        Try again stood."""
+        self.set_double_click_time(DOUBLE_CLICK_SECONDS)
+        first, _ = self.kill_halfway_through_an_update()
+        lock = self.data / "journal" / "changes.lock"
+        lock.mkdir()
+        launcher = self.start()
+        launcher.see("Try again")
+        lock.rmdir()
         launcher.window.click(*PATCH_ROW)  # whose details offer the update once the patch is back
         path = BUILD_DIR / "pictures" / f"the strip with an instruction on {lines} lines.png"
         write_files(path.parent, {path.name: desktop.screenshot()})
+
         started = time.monotonic()
         launcher.window.click_in_place(*TRY_AGAIN_OVER_UPDATE[lines])
         wait_for("the strip to go", lambda: not launcher.shows("Try again"))
@@ -32,33 +42,18 @@ class DoubleClickOnTryAgain(UpdateCutShort):
 
         time.sleep(SETTLE_SECONDS)
         self.assertIn("recovery: undoing the interrupted install", self.log())
-        self.assertEqual(self.log().count("installed patch"), 1)
+        self.assertEqual(self.log().count("installed patch"), 1, "the second click updated the patch")
         self.assert_game_has(first)
         self.close(launcher)
 
 
 class TryAgainTest(DoubleClickOnTryAgain):
     def test_a_double_click_on_try_again_with_an_instruction_on_one_line_updates_nothing(self):
-        self.set_double_click_time(DOUBLE_CLICK_SECONDS)
-        first, _ = self.kill_halfway_through_an_update()
-        lock = self.data / "journal" / "changes.lock"
-        lock.mkdir()
-        launcher = self.start()
-        launcher.see("Try again")
-        lock.rmdir()
-        self.double_click_try_again(launcher, first, lines=1)
+        self.double_click_try_again(lines=1)
 
 
-class TryAgainAfterAMoveTest(DoubleClickOnTryAgain):
-    game_folder = "Rennspiele aus den neunziger Jahren/ORVIK Gold Edition mit allen Strecken"  # told on a second line
+class TryAgainInALongPathTest(DoubleClickOnTryAgain):
+    home_folder = DoubleClickOnTryAgain.home_folder + "/Rennspiele aus den Neunzigern, gesammelt"  # in the instruction
 
     def test_a_double_click_on_try_again_with_an_instruction_on_two_lines_updates_nothing(self):
-        self.set_double_click_time(DOUBLE_CLICK_SECONDS)
-        first, _ = self.kill_halfway_through_an_update()
-        moved = self.game.with_name(self.game.name + " moved")
-        self.game.rename(moved)
-        self.choose_game_folder(moved)
-        launcher = self.start()
-        launcher.see("Try again")
-        moved.rename(self.game)
-        self.double_click_try_again(launcher, first, lines=2)
+        self.double_click_try_again(lines=2)

@@ -171,6 +171,21 @@ TEST_F(PatchesTest, TheSecondClickOfADoubleClickDoesNothingOnARowThatTookThePlac
   EXPECT_EQ(fixture.Row("rain").Version, "2.0");
 }
 
+// The list sees no press while a dialog is open, but the window's guard does.
+TEST_F(PatchesTest, TheSecondClickOfADoubleClickNeverActsThroughTheDialogThatTheFirstClosed) {
+  fixture.Game().AddModule({.ID = "c", .Dependencies = {{"z"}}}, false);
+  for (const char* id : {"x", "y"}) fixture.Service().PublishModule({id});
+  OpenOnline();
+  ui->Click(Row("c", 1).Toggle.Center());
+  const Point enable = ui->Find("Enable anyway").Center();
+  ASSERT_TRUE(Row("y", 3).Action.Contains(enable));
+  ui->Click(enable);
+  ui->ClickAgain(enable);
+  AwaitEnabled("c", true);
+  EXPECT_FALSE(ui->Context().Snapshot.Task.Active || ui->HasDialog());
+  EXPECT_FALSE(fixture.Row("y").Installed);
+}
+
 TEST_F(PatchesTest, TheLoaderIsUpdatedAndRenamedFromItsRow) {
   fixture.Game().AddLoader("1.0");
   AddPatches(2);

@@ -1,6 +1,7 @@
 #include "gestures.h"
 #include "support/images/images.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/click_guard.h"
 #include "ui/widgets/combo_box.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/selectable_list.h"
@@ -73,6 +74,43 @@ TEST(Button, ShowsItsStateAndItsTooltip) {
     button.DrawTooltip(image, SharedTheme());
     EXPECT_EQ(image.At(11, 51), fill);
     EXPECT_EQ(image.PaintedArea() != button.Rect, tooltip);
+  }
+}
+
+// A press on Box at `second` after one at `first` that a control there acted on.
+struct SecondClick {
+  uint32_t First, Second;
+  bool WindowsSaysDouble = false;
+  int X = 20;
+  bool Refused = true;  // on another control
+};
+
+TEST(ClickGuard, RefusesAnotherControlTheSecondClickOfADoubleClickByTheTimesOfTheMessages) {
+  const SecondClick cases[] = {
+      {.First = 1000, .Second = 1499},
+      {.First = 1000, .Second = 1500, .Refused = false},
+      {.First = 1000, .Second = 9000, .WindowsSaysDouble = true},
+      {.First = 0xFFFFFF00, .Second = 223},                         // the system's clock went round in between
+      {.First = 1000, .Second = 1100, .X = 120, .Refused = false},  // beside the first control
+  };
+  for (const SecondClick& click : cases) {
+    SCOPED_TRACE(testing::Message() << click.First << " " << click.Second << " at " << click.X);
+    const auto press = [](uint32_t time, int x, bool double_) {
+      Input input = PressAt(x, 20);
+      input.PressTime = window::InputTime(time);
+      input.DoubleClick = double_;
+      return input;
+    };
+    ClickGuard guard;
+    guard.Press(press(click.First, 20, false), std::chrono::milliseconds(500));
+    ASSERT_TRUE(guard.Allows("first", Box));
+    guard.Press(press(click.Second, click.X, click.WindowsSaysDouble), std::chrono::milliseconds(500));
+    EXPECT_EQ(guard.Allows("other", Box), !click.Refused);
+
+    // One that was refused counts as the first control's, so a third click in time is refused as well.
+    if (!click.Refused) continue;
+    guard.Press(press(click.Second + 100, click.X, false), std::chrono::milliseconds(500));
+    EXPECT_FALSE(guard.Allows("third", Box));
   }
 }
 
