@@ -28,11 +28,24 @@ void ClickGuard::Press(const engine::Input& input, std::chrono::milliseconds dou
 
 bool ClickGuard::Allows(std::string_view what, engine::Rect place) {
   if (!latest_) return true;
-  // One that was refused counts as the click it was meant as, so that a third click does not act either.
   const bool meant = !first_ || first_->What == what;
-  latest_->What = meant ? std::string(what) : first_->What;
-  latest_->Place = meant ? place : first_->Place;
+  if (meant)
+    latest_ = Click{latest_->Time, std::string(what), place};
+  else
+    refuse();
   return meant;
+}
+
+bool ClickGuard::AllowsSelecting(std::string_view what) {
+  const bool meant = !first_ || first_->What == what;
+  if (!meant) refuse();
+  return meant;
+}
+
+// One that was refused counts as the click it was meant as, so that a third click does not act either.
+void ClickGuard::refuse() {
+  latest_->What = first_->What;
+  latest_->Place = first_->Place;
 }
 
 }  // namespace velqor::ui::widgets

@@ -24,12 +24,18 @@ class ClickGuard {
   // it acts on, so that one remade for another row or action is another.
   bool Allows(std::string_view what, engine::Rect place);
 
+  // The same for a control that only selects, such as a row of a list. Nothing takes its place by its doing, so a click
+  // on it begins no double click: a player who clicks again and again on a row until its button comes gets the button.
+  bool AllowsSelecting(std::string_view what);
+
  private:
   struct Click {
     std::optional<window::InputTime> Time;
     std::string What;  // the control that the click was for; empty while none has acted on it
     engine::Rect Place;
   };
+
+  void refuse();
 
   std::optional<Click> latest_;
   std::optional<Click> first_;  // while the latest click is the second of a double click whose first was for a control

@@ -114,6 +114,21 @@ TEST(ClickGuard, RefusesAnotherControlTheSecondClickOfADoubleClickByTheTimesOfTh
   }
 }
 
+TEST(ClickGuard, BeginsNoDoubleClickWithAClickThatOnlySelects) {
+  const auto pressAt = [](uint32_t time) {
+    Input input = PressAt(20, 20);
+    input.PressTime = window::InputTime(time);
+    return input;
+  };
+  ClickGuard guard;
+  guard.Press(pressAt(1000), std::chrono::milliseconds(500));
+  ASSERT_TRUE(guard.AllowsSelecting("row"));
+  guard.Press(pressAt(1100), std::chrono::milliseconds(500));
+  EXPECT_TRUE(guard.Allows("button", Box));
+  guard.Press(pressAt(1200), std::chrono::milliseconds(500));
+  EXPECT_FALSE(guard.AllowsSelecting("row")) << "but it is refused as the second click of one that acted";
+}
+
 TEST(ComboBox, OpensChoosesAndCloses) {
   std::vector<std::string> chosen;
   ComboBox combo{.Rect = Box,

@@ -73,8 +73,8 @@ void ListPane::resetSelection() {
   chosen_ = true;
 }
 
-// The selection stays with its row. Where that has left the list, such as an updated patch the tab of updates, the row
-// that the list selects in its place is none that the player chose.
+// The selection stays with its row. Where that has left the list, such as an updated patch on the tab of updates, the
+// row that the list selects in its place is none that the player chose.
 void ListPane::follow() {
   const std::string before = selectedID_;
   select(rows_.IndexToSelect(selectedID_));
@@ -126,9 +126,7 @@ void ListPane::UpdateRows(Context& context, const Input& given) {
   if (input.MouseJustDown) {
     list_.SetScrollOffset(drawnScroll_);
     pressed = spotAt(input, drawnScroll_);
-    if (pressed->On != Spot::None && !context.Clicks.Allows(nameOf(*pressed), pressed->Place)) {
-      input.MouseJustDown = false;
-    }
+    if (!allows(context.Clicks, *pressed)) input.MouseJustDown = false;
   }
 
   list_.Update(input);
@@ -148,6 +146,11 @@ ListPane::Spot ListPane::spotAt(const Input& input, int scroll) const {
   if (rows_[index].Installed && input.InRect(layout.Toggle)) return {Spot::Switch, index, layout.Toggle};
   if (input.InRect(layout.Action)) return {Spot::Action, index, layout.Action};
   return {Spot::Row, index, slot};
+}
+
+bool ListPane::allows(widgets::ClickGuard& guard, const Spot& spot) const {
+  if (spot.On == Spot::None) return true;
+  return spot.On == Spot::Row ? guard.AllowsSelecting(nameOf(spot)) : guard.Allows(nameOf(spot), spot.Place);
 }
 
 // A control remade for another row, action or version is another control.

@@ -7,6 +7,7 @@
 #include "ui/screens/look.h"
 #include "ui/screens/patches/layout.h"
 #include "ui/screens/patches/rows.h"
+#include "ui/widgets/click_guard.h"
 #include "ui/widgets/combo_box.h"
 #include "ui/widgets/scrollbar.h"
 #include "ui/widgets/selectable_list.h"
@@ -57,6 +58,7 @@ class ListPane {
 
   void updateTabs(core::Context& context, const engine::Input& input);
   Spot spotAt(const engine::Input& input, int scroll) const;
+  bool allows(widgets::ClickGuard& guard, const Spot& spot) const;
   std::string nameOf(const Spot& spot) const;
   bool picksRow(const engine::Input& input, const Spot& pressed) const;
   void updateRowControls(core::Context& context, const engine::Input& input, const Spot& spot);
