@@ -200,6 +200,19 @@ TEST(SelectableList, SelectsOnThePressAndByKeysFromAnywhere) {
   EXPECT_THAT(reported, ElementsAre(4, 5, 9));
 }
 
+// A turn of the wheel and a press in one moment: the press selects the row that the last drawing showed under it.
+TEST(SelectableList, JudgesAPressByTheRowsAsTheyWereLastDrawn) {
+  SelectableList list{.Rect = {0, 10, 100, 110}, .ItemCount = 10};
+  engine::Image picture({100, 120});
+  list.Update({});
+  list.Draw(picture);
+  list.Update({.MouseX = 5, .MouseY = 40, .WheelY = -1});
+  ASSERT_GT(list.ScrollOffset(), 0);
+  list.Update(PressAt(5, 40));
+  EXPECT_EQ(list.Selected, 1);
+  EXPECT_EQ(list.ScrollOffset(), 0);
+}
+
 TEST(SelectableList, ScrollsBackToItsSelectionWhenTheCountChanges) {
   SelectableList list{.Rect = {0, 10, 100, 110}, .ItemCount = 100};
   const auto offsetAfter = [&](int count) {

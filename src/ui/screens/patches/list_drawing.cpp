@@ -31,7 +31,6 @@ void drawTab(Painter paint, std::string_view label, Rect tab, bool active) {
 
 void ListPane::Draw(Painter paint, const Context& context) {
   if (layout_.Pane.Empty()) return;
-  drawnScroll_ = list_.ScrollOffset();
   paint.Pane(layout_.Pane);
   drawHeader(paint, context);
   paint.Widgets(filterField_);

@@ -119,13 +119,10 @@ bool ListPane::UpdateLoaderSelect(Context& context, const Input& given) {
 void ListPane::UpdateRows(Context& context, const Input& given) {
   Input input = given;
   list_.Rect = layout_.Body;
-  // A press was aimed at the rows as the last picture showed them. Scrolling that came in the same moment, which no
-  // picture showed, is taken back; and when the press scrolls a half-hidden row into view, it still acts where the row
-  // stood.
+  // A press was aimed at the rows as the last picture showed them, also where it scrolls a half-hidden row into view.
   std::optional<Spot> pressed;
   if (input.MouseJustDown) {
-    list_.SetScrollOffset(drawnScroll_);
-    pressed = spotAt(input, drawnScroll_);
+    pressed = spotAt(input, list_.DrawnScrollOffset());
     if (!allows(context.Clicks, *pressed)) input.MouseJustDown = false;
   }
 

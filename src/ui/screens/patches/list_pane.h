@@ -82,7 +82,6 @@ class ListPane {
   widgets::ScrollbarDrag drag_;
   widgets::ComboBox loaderSelect_;
   int controlHoverRow_ = widgets::NoRow;  // whose switch or button is under the pointer
-  int drawnScroll_ = 0;                   // where the rows stood in the last picture
   bool chosen_ = true;
 };
 
