@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct Input {
   bool Shift = false;
   bool Alt = false;
   bool CloseRequested = false;  // the window stays open until the program stops
+
+  // Of the press in MouseJustDown, as Windows tells it.
+  std::optional<window::InputTime> PressTime{};
+  bool DoubleClick = false;  // it is the second click of a double click
 
   Point Pointer() const { return {MouseX, MouseY}; }
   bool InRect(Rect rect) const { return rect.Contains(Pointer()); }

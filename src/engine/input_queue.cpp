@@ -61,6 +61,10 @@ void InputQueue::apply(window::PointerLeft, Input&) { pointerAway_ = true; }
 void InputQueue::apply(window::ButtonChanged event, Input& input) {
   input.MouseJustDown = event.Down && !buttonDown_;
   input.MouseJustUp = !event.Down && buttonDown_;
+  if (input.MouseJustDown) {
+    input.PressTime = event.Time;
+    input.DoubleClick = event.DoubleClick;
+  }
   buttonDown_ = event.Down;
 }
 

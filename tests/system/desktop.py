@@ -100,6 +100,11 @@ class Window:
         """Leaves the pointer there, as the clicks of a double click do."""
         xdotool("mousemove", self._x + x, self._y + y, "click", 1)
 
+    def double_click(self, x, y, seconds):
+        """Two presses that many seconds apart, as the X server times them. (A sleep between two clicks would add the
+        tenth of a second that xdotool waits after each.)"""
+        xdotool("mousemove", self._x + x, self._y + y, "click", "--repeat", 2, "--delay", round(seconds * 1000), 1)
+
     def press(self, key):
         xdotool("windowfocus", self._id, "key", key)
 

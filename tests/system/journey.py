@@ -7,6 +7,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import time
 import unittest
 from pathlib import Path
 
@@ -31,6 +32,11 @@ LOADER_VERSION = "v20260314"
 
 def windows_path(path):
     return "C:\\" + str(path.relative_to(DRIVE_C)).replace("/", "\\")
+
+
+def loader_files(version):
+    """Those that a game has of the loader."""
+    return {"version.dll": STAND_INS.loader(version), "velqor.version": version.encode()}
 
 
 def read_files(folder):
@@ -63,10 +69,12 @@ class Journey(unittest.TestCase):
     """A failure prints the launcher's log and leaves a screenshot."""
 
     program = "shipped.exe"
+    home_folder = "Meine Spiele für Зоя 車"  # the launcher's, counted from C:
     game_folder = "ORVIK"  # counted from the launcher's
+    double_click_seconds = 0.5  # Windows' own, unless the test sets another
 
     def setUp(self):
-        self.home = DRIVE_C / "Meine Spiele für Зоя 車"
+        self.home = DRIVE_C / self.home_folder
         self.executable = self.home / "velqor-launcher.exe"
         self.data = self.home / "zentrik"
         self.game = self.home / self.game_folder
@@ -99,17 +107,17 @@ class Journey(unittest.TestCase):
             print(f"The screen is in {picture}. The launcher's log:\n{self.log()}", file=sys.stderr)
         return super().doCleanups()
 
-    def publish_loader(self):
+    def publish_loader(self, version=LOADER_VERSION):
         """Returns the files that a game gets from it."""
-        dll = STAND_INS.loader(LOADER_VERSION)
-        self.catalog.publish_loader("orvik", LOADER_VERSION, packages.loader_files("orvik", LOADER_VERSION, dll))
-        return {"version.dll": dll, "velqor.version": LOADER_VERSION.encode()}
+        dll = STAND_INS.loader(version)
+        self.catalog.publish_loader("orvik", version, packages.loader_files("orvik", version, dll))
+        return loader_files(version)
 
-    def publish_patch(self, version, other_files):
+    def publish_patch(self, version, other_files, id=PATCH, name="Wet Roads"):
         """Returns the package's files."""
-        module = STAND_INS.module({"id": PATCH, "name": "Wet Roads", "version": version})
-        files = {MODULE: signing.sign_file(KEYS, "module", module)} | other_files
-        self.catalog.publish_patch("orvik", PATCH, version, files, {"name": "Wet Roads"})
+        module = STAND_INS.module({"id": id, "name": name, "version": version})
+        files = {packages.module_path("orvik", id): signing.sign_file(KEYS, "module", module)} | other_files
+        self.catalog.publish_patch("orvik", id, version, files, {"name": name})
         return files
 
     def start(self, executable=None):
@@ -153,11 +161,20 @@ class Journey(unittest.TestCase):
                 os.kill(pid, signal.SIGKILL)
 
     def start_for_the_first_time(self):
-        """Allows the network, and lets the launcher check whenever it starts."""
+        """Allows the network, and lets the launcher check whenever it starts. The second question's button stands
+        where the first's did, so the player reads it longer than a double click takes."""
         launcher = self.start()
         launcher.click("Allow access")
+        time.sleep(self.double_click_seconds)
         launcher.click("Check at startup")
         return launcher
+
+    def set_double_click_time(self, seconds):
+        """As a player does in the settings of the mouse, before the launcher starts."""
+        key, milliseconds = r"HKCU\Control Panel\Mouse", str(round(seconds * 1000))
+        command = os.environ["WINE"], "reg", "add", key, "/v", "DoubleClickSpeed", "/d", milliseconds, "/f"
+        subprocess.run(command, env=self.environment, check=True, capture_output=True, timeout=PATIENCE_SECONDS)
+        self.double_click_seconds = seconds
 
     def exit_code(self):
         return self.process.wait(PATIENCE_SECONDS)

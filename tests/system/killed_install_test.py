@@ -51,7 +51,66 @@ def changed(before, after):
     return sorted(path for path in before | after if before.get(path) != after.get(path))
 
 
-class KilledInstallTest(journey.Journey):
+class UpdateCutShort(journey.Journey):
+    """An update of the patch from 1.0 to 1.1 that was killed halfway, and how it waits to be put back."""
+
+    def start_with_an_update(self):
+        """Has 1.0 installed and 1.1 published. Returns the launcher, which knows of 1.1, and both patches."""
+        write_files(self.game, scenery("local"))
+        first = self.publish_patch("1.0.0", scenery("old"))
+        launcher = self.start_for_the_first_time()
+        launcher.do("patch's button")
+        self.assert_game_has(first)
+
+        second = self.publish_patch("1.1.0", scenery("new"))
+        launcher.do("Check for Updates")
+        return launcher, first, second
+
+    def kill_halfway_through_an_update(self):
+        """Returns both patches, of which the game folder now has some files each."""
+        launcher, first, second = self.start_with_an_update()
+        with signal_at_first_change(launcher.window.pid, self.game / STAGES[1], signal.SIGKILL):
+            launcher.click("patch's button")
+            self.exit_code()
+        self.assert_halfway(first, second)
+        return first, second
+
+    def try_again_and_see_it_put_back(self, launcher, first):
+        launcher.click("Try again")
+        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
+        wait_for("the strip to go", lambda: not launcher.shows("Try again"))
+        self.assert_game_has(first)
+
+    def assert_halfway(self, first, second):
+        left = read_files(self.game)
+        replaced = [path for path in first if left.get(path) == second[path] != first[path]]
+        self.assertTrue(0 < len(replaced) < len(first), f"{len(replaced)} files were replaced before the signal")
+        self.assertEqual(self.backup_statuses(), ["committed", "pending"])
+
+    def choose_game_folder(self, folder):
+        """As the player does under Game Profiles, while no launcher runs."""
+        path = self.data / "config.json"
+        config = json.loads(path.read_bytes())
+        for profile in config["profiles"]:
+            profile["path"] = windows_path(folder)
+        path.write_text(json.dumps(config, ensure_ascii=False), encoding="utf-8")
+
+    def start_game(self):
+        """As the player does from the game's own folder. It runs until stop_game."""
+        command = os.environ["WINE"], windows_path(self.game / "orvik.exe")
+        subprocess.Popen(command, cwd=self.game, env=self.environment, stdout=subprocess.DEVNULL)
+        wait_for("the game", self.game.with_suffix(".run").exists)
+
+    def stop_game(self):
+        self.game.with_suffix(".run").unlink()
+
+    def backup_statuses(self):
+        """Sorted: a backup's name begins with the second in which it was made, so two made in one second have no order."""
+        records = [folder / "backup.json" for folder in (self.data / "backups").iterdir()]
+        return sorted(json.loads(record.read_bytes())["status"] for record in records if record.exists())
+
+
+class KilledInstallTest(UpdateCutShort):
     def test_the_next_start_puts_back_what_a_killed_update_had_replaced(self):
         launcher, first, second = self.start_with_an_update()
         with signal_at_first_change(launcher.window.pid, self.game / STAGES[1], signal.SIGKILL):
@@ -227,27 +286,6 @@ class KilledInstallTest(journey.Journey):
         self.assert_game_has(first)
         self.close(launcher)
 
-    def start_with_an_update(self):
-        """Has 1.0 installed and 1.1 published. Returns the launcher, which knows of 1.1, and both patches."""
-        write_files(self.game, scenery("local"))
-        first = self.publish_patch("1.0.0", scenery("old"))
-        launcher = self.start_for_the_first_time()
-        launcher.do("patch's button")
-        self.assert_game_has(first)
-
-        second = self.publish_patch("1.1.0", scenery("new"))
-        launcher.do("Check for Updates")
-        return launcher, first, second
-
-    def kill_halfway_through_an_update(self):
-        """Returns both patches, of which the game folder now has some files each."""
-        launcher, first, second = self.start_with_an_update()
-        with signal_at_first_change(launcher.window.pid, self.game / STAGES[1], signal.SIGKILL):
-            launcher.click("patch's button")
-            self.exit_code()
-        self.assert_halfway(first, second)
-        return first, second
-
     def assert_waits_and_keeps_the_game_from_starting(self, launcher, folder, left, picture):
         """The strip stays in view through a refused launch, and the folder stays as the killed update `left` it."""
         launcher.see("Try again")
@@ -260,37 +298,3 @@ class KilledInstallTest(journey.Journey):
         self.assertFalse(folder.with_suffix(".run").exists(), "the game started")
         self.assertEqual(changed(left, read_files(folder)), [])
         self.assertIn("launch refused: A change to the game folder was cut short", self.log())
-
-    def try_again_and_see_it_put_back(self, launcher, first):
-        launcher.click("Try again")
-        wait_for("the recovery", lambda: "recovery: undoing the interrupted install" in self.log())
-        wait_for("the strip to go", lambda: not launcher.shows("Try again"))
-        self.assert_game_has(first)
-
-    def start_game(self):
-        """As the player does from the game's own folder. It runs until stop_game."""
-        command = os.environ["WINE"], windows_path(self.game / "orvik.exe")
-        subprocess.Popen(command, cwd=self.game, env=self.environment, stdout=subprocess.DEVNULL)
-        wait_for("the game", self.game.with_suffix(".run").exists)
-
-    def stop_game(self):
-        self.game.with_suffix(".run").unlink()
-
-    def assert_halfway(self, first, second):
-        left = read_files(self.game)
-        replaced = [path for path in first if left.get(path) == second[path] != first[path]]
-        self.assertTrue(0 < len(replaced) < len(first), f"{len(replaced)} files were replaced before the signal")
-        self.assertEqual(self.backup_statuses(), ["committed", "pending"])
-
-    def choose_game_folder(self, folder):
-        """As the player does under Game Profiles, while no launcher runs."""
-        path = self.data / "config.json"
-        config = json.loads(path.read_bytes())
-        for profile in config["profiles"]:
-            profile["path"] = windows_path(folder)
-        path.write_text(json.dumps(config, ensure_ascii=False), encoding="utf-8")
-
-    def backup_statuses(self):
-        """Sorted: a backup's name begins with the second in which it was made, so two made in one second have no order."""
-        records = [folder / "backup.json" for folder in (self.data / "backups").iterdir()]
-        return sorted(json.loads(record.read_bytes())["status"] for record in records if record.exists())

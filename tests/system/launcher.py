@@ -47,6 +47,11 @@ PLACES = {
     "Rollback": Place(1010, 658, SURFACE),
     "OK of a one-line alert": Place(760, 424, ACCENT),
     "Try again": Place(1064, 690, ACCENT),  # in the strip of a change that waits
+    "third row's button": Place(644, 380, ACCENT),
+    "Update in the details": Place(1074, 669, ACCENT),
+    "fourth row's button": Place(644, 448, ACCENT),
+    "Enable anyway": Place(700, 440, ACCENT),  # in the question about a patch that wants a newer loader
+    "error on the message line": Place(235, 741, DANGER),
 }
 
 # One line of pixels through the status bar's message, from its coloured dot on.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <variant>
 
@@ -38,9 +39,16 @@ struct PointerMoved {
 // The pointer went away, or another window took it in the middle of a press.
 struct PointerLeft {};
 
+// When the system took an input, by its clock of messages: milliseconds since it started. It wraps after 49.7 days, so
+// only the difference of two times means anything, taken in these 32 bits.
+using InputTime = std::chrono::duration<uint32_t, std::milli>;
+
 // Of the left button.
 struct ButtonChanged {
   bool Down = false;
+  // Of a press:
+  InputTime Time{};
+  bool DoubleClick = false;  // Windows counts it as the second click of a double click
 };
 
 // In notches, possibly fractions of one; positive to the right and away from the user.

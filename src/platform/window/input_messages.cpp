@@ -10,6 +10,9 @@
 namespace velqor::window {
 namespace {
 
+// When the user did it, rather than when we get to it, which may be a frame later.
+InputTime messageTime() { return InputTime(static_cast<uint32_t>(GetMessageTime())); }
+
 double notches(WPARAM wParam) { return static_cast<double>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA; }
 
 ModifiersChanged heldModifiers() {
@@ -26,9 +29,10 @@ bool InputMessages::Handle(void* window, unsigned message, uintptr_t wParam, int
       if (!buttonDown_) listener_.OnEvent(PointerLeft{});
       return true;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
       movePointer(window, lParam);
       pressedAt_ = lParam;
-      press(window);
+      press(window, message == WM_LBUTTONDBLCLK);
       return true;
     case WM_LBUTTONUP:
       movePointer(window, lParam);
@@ -66,15 +70,15 @@ void InputMessages::movePointer(void* window, intptr_t position) {
 }
 
 // The capture brings us the release even when it happens outside the window.
-void InputMessages::press(void* window) {
+void InputMessages::press(void* window, bool doubleClick) {
   SetCapture(static_cast<HWND>(window));
   buttonDown_ = true;
-  listener_.OnEvent(ButtonChanged{true});
+  listener_.OnEvent(ButtonChanged{.Down = true, .Time = messageTime(), .DoubleClick = doubleClick});
 }
 
 void InputMessages::release() {
   if (!std::exchange(buttonDown_, false)) return;
-  listener_.OnEvent(ButtonChanged{false});
+  listener_.OnEvent(ButtonChanged{.Down = false});
   ReleaseCapture();
 }
 

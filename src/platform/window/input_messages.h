@@ -18,7 +18,7 @@ class InputMessages {
 
  private:
   void movePointer(void* window, intptr_t position);
-  void press(void* window);
+  void press(void* window, bool doubleClick);
   void release();
   void cancelPress();
   void pressKey(uintptr_t virtualKey, intptr_t details);

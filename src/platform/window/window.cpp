@@ -71,7 +71,7 @@ class NativeWindow final : public Window {
   Status Create(const Options& options) {
     const HINSTANCE program = GetModuleHandleW(nullptr);
     // Without a background brush nothing is erased before a picture is presented, so resizing does not flicker.
-    const WNDCLASSW type{.style = CS_HREDRAW | CS_VREDRAW,
+    const WNDCLASSW type{.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
                          .lpfnWndProc = procedure,
                          .hInstance = program,
                          .hIcon = LoadIconW(program, MAKEINTRESOURCEW(IconResource)),

@@ -12,6 +12,7 @@
 #include "ui/core/fill.h"
 #include "ui/core/messages.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/click_guard.h"
 
 namespace velqor::ui::core {
 
@@ -35,6 +36,9 @@ class Context {
   int Width = 0;
   int Height = 0;
   bool Hand = false;  // set it in an update while the pointer rests on something clickable
+
+  // The window's one guard of double clicks: it has seen every press, and every control asks it before it acts.
+  widgets::ClickGuard Clicks;
 
   engine::Rect Window() const { return {0, 0, Width, Height}; }
 

@@ -53,7 +53,9 @@ void Header::Update(const Input& input) {
 
   switchHovered_ = CanSwitchProfile() && input.InRect(layout.ProfileArea);
   if (switchHovered_) context_.Hand = true;
-  if (switchHovered_ && input.MouseJustUp) callbacks_.OnSwitchProfile();
+  if (switchHovered_ && input.MouseJustUp && context_.Clicks.Allows("switch profile", layout.ProfileArea)) {
+    callbacks_.OnSwitchProfile();
+  }
 
   constexpr auto Checking = app::UpdateCheckState::Checking;
   const bool checking = frame.CheckState == Checking || frame.Launcher.State == Checking;

@@ -67,9 +67,12 @@ class MessageDialog final : public core::Dialog {
   void Update(core::Context& context, const Input& input) override {
     if (input.JustPressed(Key::Escape)) return buttons_.OnEscape();
     const Layout layout = layOut(context);
-    core::UpdateButton(context, buttons_.Confirm, layout.Confirm, input);
-    core::UpdateButton(context, buttons_.Cancel, layout.Cancel, input);
-    core::UpdateButton(context, buttons_.Extra, layout.Extra, input);
+    const auto update = [&](Button& button, Rect rect) {
+      core::UpdateButton(context, button, rect, input, title_ + "|" + button.Text);
+    };
+    update(buttons_.Confirm, layout.Confirm);
+    update(buttons_.Cancel, layout.Cancel);
+    update(buttons_.Extra, layout.Extra);
   }
 
   void Draw(engine::Canvas canvas, const core::Context& context) override {

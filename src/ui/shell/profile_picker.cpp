@@ -64,6 +64,7 @@ bool ProfilePicker::Update(const Input& input) {
   const int picked = pickedRow(input);
   if (picked == NoRow) return true;
   const Row& row = rows_[picked];
+  if (input.MouseJustUp && !context_.Clicks.Allows("profile|" + row.Profile.ID, list_.Rect)) return true;
   if (!row.Active) context_.Succeeded(context_.App.SelectProfile(row.Profile.ID), "Cannot switch profile");
   return false;
 }

@@ -63,7 +63,7 @@ bool Sidebar::Update(const Input& input) {
   for (int i = 0; i < std::ssize(nav_); ++i) {
     if (!nav_[i].Available || !input.InRect(layout.Nav(i))) continue;
     context_.Hand = true;
-    if (input.MouseJustUp) context_.Navigate(nav_[i].ID);
+    if (input.MouseJustUp && context_.Clicks.Allows(nav_[i].ID, layout.Nav(i))) context_.Navigate(nav_[i].ID);
     return input.MouseJustUp;
   }
   return false;

@@ -101,12 +101,14 @@ void StatusBar::Update(const Input& input) {
   layout_ = layOut();
   detailsButtonHovered_ = input.InRect(layout_.DetailsButton);
   if (detailsButtonHovered_ || (!layout_.DetailsButton.Empty() && input.InRect(layout_.Message))) {
-    offerDetails(input, {.Title = std::string(detailsTitle(frame)),
-                         .Message = frame.Message,
-                         .IsError = frame.MessageKind == MessageKind::Error});
+    const Rect place = detailsButtonHovered_ ? layout_.DetailsButton : layout_.Message;
+    offerDetails(input, place,
+                 {.Title = std::string(detailsTitle(frame)),
+                  .Message = frame.Message,
+                  .IsError = frame.MessageKind == MessageKind::Error});
   }
   if (frame.CheckState == UpdateCheckState::Failed && !frame.CheckMessage.empty() && input.InRect(layout_.Status)) {
-    offerDetails(input, {.Title = "Patch catalog check failed", .Message = frame.CheckMessage});
+    offerDetails(input, layout_.Status, {.Title = "Patch catalog check failed", .Message = frame.CheckMessage});
   }
 
   cancel_.Visible = frame.Task.Active && frame.Task.Cancellable;
@@ -114,9 +116,9 @@ void StatusBar::Update(const Input& input) {
   core::UpdateButton(context_, cancel_, context_.Layout().Cancel, input);
 }
 
-void StatusBar::offerDetails(const Input& input, core::Alert details) {
+void StatusBar::offerDetails(const Input& input, Rect place, core::Alert details) {
   context_.Hand = true;
-  if (input.MouseJustUp) context_.Alert(std::move(details));
+  if (input.MouseJustUp && context_.Clicks.Allows(details.Title, place)) context_.Alert(std::move(details));
 }
 
 void StatusBar::Draw(engine::Canvas canvas) const {

@@ -30,7 +30,7 @@ class StatusBar {
   };
 
   Layout layOut() const;
-  void offerDetails(const engine::Input& input, core::Alert details);
+  void offerDetails(const engine::Input& input, engine::Rect place, core::Alert details);
 
   void drawTask(engine::Canvas canvas) const;
   void drawMessage(engine::Canvas canvas) const;

@@ -38,6 +38,7 @@ Flow UI::Update(const Input& reported) {
   if (closing_) return Flow::Stop;
 
   const Input input = withButtonEdges(reported);
+  context_.Clicks.Press(input);  // wherever it lands, and also when nothing there takes it
   const bool moved = std::exchange(lastPointer_, input.Pointer()) != input.Pointer();
   if (!moved && !input.Any() && !context_.Outdated()) return Flow::Continue;
 

@@ -35,7 +35,13 @@ void drawBackground(engine::Canvas canvas, engine::Rect rect, const Colors& colo
 
 }  // namespace
 
-Button::Outcome Button::Update(const Input& input) {
+Button::Outcome Button::Update(const Input& input) { return update(input, nullptr, {}); }
+
+Button::Outcome Button::Update(const Input& input, ClickGuard& guard, std::string_view what) {
+  return update(input, &guard, what);
+}
+
+Button::Outcome Button::update(const Input& input, ClickGuard* guard, std::string_view what) {
   if (!Visible) return {};
   const bool hover = Hovered(input);
   const bool enabled = !Disabled;
@@ -49,7 +55,7 @@ Button::Outcome Button::Update(const Input& input) {
   const bool clicked = state_.armed && hover && input.MouseJustUp;
   if (Disabled || input.MouseJustUp) state_.armed = false;
 
-  if (!clicked) return {.Changed = changed};
+  if (!clicked || (guard && !guard->Allows(what, Rect))) return {.Changed = changed};
   if (const auto onClick = OnClick) onClick();
   return {.Clicked = true, .Changed = true};
 }

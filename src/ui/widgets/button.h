@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/theme/theme.h"
+#include "ui/widgets/click_guard.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/input.h"
 
@@ -34,6 +35,8 @@ struct Button {
 
   bool Hovered(const Input& input) const { return Visible && !Disabled && input.InRect(Rect); }
   Outcome Update(const Input& input);
+  // A click acts only when the window's guard allows it, for the control `what`.
+  Outcome Update(const Input& input, ClickGuard& guard, std::string_view what);
 
   void Draw(engine::Canvas canvas, const theme::Theme& theme) const;
 
@@ -52,6 +55,9 @@ struct Button {
     widgets::Icon icon = IconNone;
     std::string text;
   } state_{};
+
+ private:
+  Outcome update(const Input& input, ClickGuard* guard, std::string_view what);
 };
 
 }  // namespace velqor::ui::widgets

@@ -11,28 +11,31 @@
 namespace velqor::ui::widgets {
 
 // The second click of a double click may land on a control that has just taken the place of the one that the first
-// click used, as Update takes Rollback's place once the patch is rolled back. It was meant for the one that went, so it
-// does nothing. A control that changes the game asks here before it acts.
+// click used: Update takes Rollback's place once the patch is rolled back, and the list is bared where the button of a
+// dialog stood. It was meant for the one that went, so it does nothing. The window has one guard, which sees every
+// press wherever it lands, and every control that acts asks it first.
 class ClickGuard {
  public:
-  using Clock = std::chrono::steady_clock;
+  // Every press of the window, before any control sees it; the time of a double click is the user's.
+  void Press(const engine::Input& input);
+  void Press(const engine::Input& input, std::chrono::milliseconds doubleClick);
 
-  // Give it every input of the screen, before its controls: each press begins a click.
-  void Update(const engine::Input& input);
-
-  // The same at a given time, and with the time of a double click.
-  void Update(const engine::Input& input, Clock::time_point now, Clock::duration doubleClick);
-
-  // Whether the control `what`, at `place`, may act on the latest click. `what` names the control together with what
+  // Whether the control `what`, at `place`, may act on the latest press. `what` names the control together with what
   // it acts on, so that one remade for another row or action is another.
   bool Allows(std::string_view what, engine::Rect place);
 
+  // The same for a control that only selects, such as a row of a list. Nothing takes its place by its doing, so a click
+  // on it begins no double click: a player who clicks again and again on a row until its button comes gets the button.
+  bool AllowsSelecting(std::string_view what);
+
  private:
   struct Click {
-    Clock::time_point Time;
+    std::optional<window::InputTime> Time;
     std::string What;  // the control that the click was for; empty while none has acted on it
     engine::Rect Place;
   };
+
+  void refuse();
 
   std::optional<Click> latest_;
   std::optional<Click> first_;  // while the latest click is the second of a double click whose first was for a control

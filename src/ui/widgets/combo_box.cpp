@@ -45,12 +45,17 @@ void drawBox(engine::Canvas canvas, const theme::Theme& theme, const ComboBox& c
 
 bool ComboBox::Hovered(const Input& input) const { return input.InRect(Rect) || rowAt(*this, input).has_value(); }
 
+engine::Rect ComboBox::Extent() const {
+  const int rows = Open ? static_cast<int>(Options.size()) : 0;
+  return {Rect.Left, Rect.Top, Rect.Right, Rect.Bottom + rows * RowHeight};
+}
+
 bool ComboBox::Update(const Input& input) {
   if (Rect.Empty()) return false;
   if (input.JustPressed(Key::Escape) && std::exchange(Open, false)) return true;
 
   const auto row = state_.hovered = rowAt(*this, input);
-  if (!input.MouseJustDown || (!Open && !input.InRect(Rect))) return false;
+  if (!TakesPress(input)) return false;
   Open = !Open;
   if (row && Options[*row].Value != Value) {
     Value = Options[*row].Value;

@@ -28,7 +28,15 @@ struct ComboBox {
   // Over the box or over one of its open rows.
   bool Hovered(const Input& input) const;
 
-  // Tells whether it opened or closed; a change of the hovered row does not count.
+  // The box, and its rows while it is open.
+  engine::Rect Extent() const;
+
+  // Whether the input's press goes to it.
+  bool TakesPress(const Input& input) const {
+    return input.MouseJustDown && !Rect.Empty() && (Open || input.InRect(Rect));
+  }
+
+  // Tells whether it opened or closed; a change of the hovered row does not count. A press anywhere closes it.
   bool Update(const Input& input);
 
   void Draw(engine::Canvas canvas, const theme::Theme& theme) const;

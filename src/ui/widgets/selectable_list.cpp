@@ -50,6 +50,7 @@ void SelectableList::SetScrollOffset(int offset) {
 bool SelectableList::Update(const Input& input) {
   Driver driver{state_.mirror(*this), input};
   if (Rect.Empty() || ItemCount <= 0) return false;
+  if (input.MouseJustDown) SetScrollOffset(DrawnScrollOffset());
   const bool inside = input.InRect(Rect);
   driver.Run(std::exchange(state_.hovered, inside), inside);
   driver.Changed |= Selected != SelectedIndex();
@@ -66,6 +67,7 @@ void SelectableList::Draw(engine::Canvas canvas) const {
   if (Rect.Empty()) return;
   state_.mirror(*this).WithRowRenderer(RowRenderer).Draw(canvas);
   state_.kit->WithRowRenderer({});
+  state_.drawn = state_.kit->ScrollOffset();
 }
 
 // Brings the kit's list, which does the hovering, scrolling and navigating, in line with the fields.

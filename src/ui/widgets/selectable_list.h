@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "toolkit/widgora/selectable_list.h"
 #include "ui/widgets/input.h"
@@ -38,6 +39,10 @@ struct SelectableList {
   int ScrollOffset() const { return state_.kit ? state_.kit->ScrollOffset() : 0; }
   void SetScrollOffset(int offset);
 
+  // Where the rows stood in the last drawing. A press was aimed at them there, so Update takes back scrolling that no
+  // drawing has shown yet, such as a turn of the wheel in the same moment, before it selects.
+  int DrawnScrollOffset() const { return state_.drawn.value_or(ScrollOffset()); }
+
   // Tells whether anything visible changed.
   bool Update(const Input& input);
 
@@ -48,6 +53,7 @@ struct SelectableList {
     widgora::SelectableList& mirror(const SelectableList& list) const;
 
     mutable std::unique_ptr<widgora::SelectableList> kit;
+    mutable std::optional<int> drawn;
     bool hovered = false;
   } state_{};
 };

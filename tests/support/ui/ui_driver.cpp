@@ -6,6 +6,7 @@
 
 #include "base/text/utf8.h"
 #include "engine/face.h"
+#include "platform/window/window.h"
 #include "support/images/images.h"
 #include "support/linker_name.h"
 
@@ -66,16 +67,32 @@ void UIDriver::MoveTo(Point point) {
   Tick();
 }
 
-void UIDriver::setButton(bool down) {
+void UIDriver::setButton(bool down, bool secondClick) {
   Input input = resting();
   input.MouseDown = input.MouseJustDown = down;
   input.MouseJustUp = !down;
+  if (down) input.PressTime = pressTime(secondClick);
   Tick(input);
+}
+
+// As Windows times its messages, but by a clock of the driver's own, so that no click of a test makes a double click
+// with the one before by chance.
+window::InputTime UIDriver::pressTime(bool secondClick) {
+  using std::chrono::milliseconds;
+  const milliseconds since = secondClick ? milliseconds(1) : window::DoubleClickTime() + milliseconds(1);
+  lastPress_ += std::chrono::duration_cast<window::InputTime>(since);
+  return lastPress_;
 }
 
 void UIDriver::Click(Point point) {
   pointer_ = point;
   setButton(true);
+  setButton(false);
+}
+
+void UIDriver::ClickAgain(Point point) {
+  pointer_ = point;
+  setButton(true, true);
   setButton(false);
 }
 

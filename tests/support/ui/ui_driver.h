@@ -36,6 +36,8 @@ class UIDriver {
   void MoveTo(engine::Point point);
   void Click(engine::Point point);
   void Click(std::string_view text) { Click(Find(text).Center()); }
+  // The second click of a double click, well within the user's time for one.
+  void ClickAgain(engine::Point point);
   void Drag(engine::Point from, engine::Point to);
   void Wheel(engine::Point point, double notches);  // positive scrolls up
   void Press(engine::Key key);
@@ -68,7 +70,8 @@ class UIDriver {
 
  private:
   engine::Input resting() const;
-  void setButton(bool down);
+  void setButton(bool down, bool secondClick = false);
+  window::InputTime pressTime(bool secondClick);
   std::string shownTexts() const;
 
   std::unique_ptr<ui::theme::Theme> theme_;
@@ -77,6 +80,7 @@ class UIDriver {
   std::vector<DrawnText> texts_;
   engine::Point pointer_{-1, -1};
   bool buttonDown_ = false;
+  window::InputTime lastPress_{};
   bool stopped_ = false;
 };
 

@@ -1,8 +1,3 @@
-#include <windows.h>
-
-#include <chrono>
-#include <thread>
-
 #include "screen_test.h"
 #include "ui/screens/patches/wording.h"
 
@@ -123,20 +118,9 @@ TEST_F(PatchesTest, InstallsFromTheRowTheDetailPaneAndTheKeyboardAndRollsBack) {
   EXPECT_EQ(fixture.Row("fog").Version, "1.0");
 }
 
-// The user's time of a double click, for as long as it lives.
-class DoubleClickTime {
- public:
-  explicit DoubleClickTime(std::chrono::milliseconds time) { SetDoubleClickTime(time.count()); }
-  ~DoubleClickTime() { SetDoubleClickTime(before_); }
-
- private:
-  UINT before_ = GetDoubleClickTime();
-};
-
 // A double click on Rollback rolls the patch back once: its second click lands on Update, which took Rollback's place
-// as the patch went back, and was not meant for it. A click there once the time of a double click has passed updates.
+// as the patch went back, and was not meant for it. A click of its own there updates.
 TEST_F(PatchesTest, TheSecondClickOfADoubleClickDoesNothingOnAButtonThatTookThePlaceOfTheFirst) {
-  using namespace std::chrono_literals;
   fixture.Game().AddModule({"fog"});
   fixture.Service().PublishModule({"fog", "2.0"});
   OpenOnline();
@@ -146,22 +130,16 @@ TEST_F(PatchesTest, TheSecondClickOfADoubleClickDoesNothingOnAButtonThatTookTheP
   ASSERT_EQ(fixture.Row("fog").Version, "2.0");
 
   const Point rollback = Detail("fog").RollbackButton.Center();
-  ui->Click("id: fog");  // so that the click on Rollback is no second click of the one on Update
-  {
-    const DoubleClickTime slow(5000ms);  // the most that Windows takes, so that the task ends within it
-    ui->Click(rollback);
-    ui->AwaitTask();
-    ASSERT_EQ(fixture.Row("fog").Version, "1.0");
-    ASSERT_TRUE(Detail("fog").ActionButton.Contains(rollback) && ui->Shows("Update"));
-    ui->Click(rollback);
-    EXPECT_FALSE(ui->Context().Snapshot.Task.Active);
-    ui->AwaitTask();
-    EXPECT_EQ(fixture.Row("fog").Version, "1.0");
-    EXPECT_FALSE(ui->HasDialog());
-  }
+  ui->Click(rollback);
+  ui->AwaitTask();
+  ASSERT_EQ(fixture.Row("fog").Version, "1.0");
+  ASSERT_TRUE(Detail("fog").ActionButton.Contains(rollback) && ui->Shows("Update"));
+  ui->ClickAgain(rollback);
+  EXPECT_FALSE(ui->Context().Snapshot.Task.Active);
+  ui->ClickAgain(rollback);
+  EXPECT_FALSE(ui->Context().Snapshot.Task.Active) << "a third click acts no more than the second";
+  EXPECT_FALSE(ui->HasDialog());
 
-  const DoubleClickTime quick(50ms);
-  std::this_thread::sleep_for(100ms);
   ui->Click(rollback);
   ui->AwaitTask();
   EXPECT_EQ(fixture.Row("fog").Version, "2.0");
@@ -170,7 +148,6 @@ TEST_F(PatchesTest, TheSecondClickOfADoubleClickDoesNothingOnAButtonThatTookTheP
 // Among the updates, a patch leaves the list once it is updated, and the next one's Update takes the place of its
 // button: a double click there updates the first patch only.
 TEST_F(PatchesTest, TheSecondClickOfADoubleClickDoesNothingOnARowThatTookThePlaceOfTheFirst) {
-  using namespace std::chrono_literals;
   for (const char* id : {"fog", "rain"}) {
     fixture.Game().AddModule({id});
     fixture.Service().PublishModule({id, "2.0"});
@@ -179,23 +156,34 @@ TEST_F(PatchesTest, TheSecondClickOfADoubleClickDoesNothingOnARowThatTookThePlac
   ui->Click(List().Tabs[2].Center());
 
   const Point update = Row("fog", 0).Action.Center();
-  {
-    const DoubleClickTime slow(5000ms);
-    ui->Click(update);
-    ui->AwaitTask();
-    ASSERT_EQ(fixture.Row("fog").Version, "2.0");
-    ASSERT_TRUE(Row("rain", 0).Action.Contains(update) && !ui->Shows("id: fog"));
-    ui->Click(update);
-    EXPECT_FALSE(ui->Context().Snapshot.Task.Active);
-    ui->AwaitTask();
-    EXPECT_EQ(fixture.Row("rain").Version, "1.0");
-  }
+  ui->Click(update);
+  ui->AwaitTask();
+  ASSERT_EQ(fixture.Row("fog").Version, "2.0");
+  ASSERT_TRUE(Row("rain", 0).Action.Contains(update) && !ui->Shows("id: fog"));
+  ui->ClickAgain(update);
+  EXPECT_FALSE(ui->Context().Snapshot.Task.Active);
+  ui->Press(Key::Enter);
+  EXPECT_FALSE(ui->Context().Snapshot.Task.Active)
+      << "the list selected rain by itself, and the player never picked it";
 
-  const DoubleClickTime quick(50ms);
-  std::this_thread::sleep_for(100ms);
   ui->Click(update);
   ui->AwaitTask();
   EXPECT_EQ(fixture.Row("rain").Version, "2.0");
+}
+
+// The list sees no press while a dialog is open, but the window's guard does.
+TEST_F(PatchesTest, TheSecondClickOfADoubleClickNeverActsThroughTheDialogThatTheFirstClosed) {
+  fixture.Game().AddModule({.ID = "c", .Dependencies = {{"z"}}}, false);
+  for (const char* id : {"x", "y"}) fixture.Service().PublishModule({id});
+  OpenOnline();
+  ui->Click(Row("c", 1).Toggle.Center());
+  const Point enable = ui->Find("Enable anyway").Center();
+  ASSERT_TRUE(Row("y", 3).Action.Contains(enable));
+  ui->Click(enable);
+  ui->ClickAgain(enable);
+  AwaitEnabled("c", true);
+  EXPECT_FALSE(ui->Context().Snapshot.Task.Active || ui->HasDialog());
+  EXPECT_FALSE(fixture.Row("y").Installed);
 }
 
 TEST_F(PatchesTest, TheLoaderIsUpdatedAndRenamedFromItsRow) {

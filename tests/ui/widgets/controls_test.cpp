@@ -1,6 +1,7 @@
 #include "gestures.h"
 #include "support/images/images.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/click_guard.h"
 #include "ui/widgets/combo_box.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/selectable_list.h"
@@ -76,6 +77,58 @@ TEST(Button, ShowsItsStateAndItsTooltip) {
   }
 }
 
+// A press on Box at `second` after one at `first` that a control there acted on.
+struct SecondClick {
+  uint32_t First, Second;
+  bool WindowsSaysDouble = false;
+  int X = 20;
+  bool Refused = true;  // on another control
+};
+
+TEST(ClickGuard, RefusesAnotherControlTheSecondClickOfADoubleClickByTheTimesOfTheMessages) {
+  const SecondClick cases[] = {
+      {.First = 1000, .Second = 1499},
+      {.First = 1000, .Second = 1500, .Refused = false},
+      {.First = 1000, .Second = 9000, .WindowsSaysDouble = true},
+      {.First = 0xFFFFFF00, .Second = 223},                         // the system's clock went round in between
+      {.First = 1000, .Second = 1100, .X = 120, .Refused = false},  // beside the first control
+  };
+  for (const SecondClick& click : cases) {
+    SCOPED_TRACE(testing::Message() << click.First << " " << click.Second << " at " << click.X);
+    const auto press = [](uint32_t time, int x, bool double_) {
+      Input input = PressAt(x, 20);
+      input.PressTime = window::InputTime(time);
+      input.DoubleClick = double_;
+      return input;
+    };
+    ClickGuard guard;
+    guard.Press(press(click.First, 20, false), std::chrono::milliseconds(500));
+    ASSERT_TRUE(guard.Allows("first", Box));
+    guard.Press(press(click.Second, click.X, click.WindowsSaysDouble), std::chrono::milliseconds(500));
+    EXPECT_EQ(guard.Allows("other", Box), !click.Refused);
+
+    // One that was refused counts as the first control's, so a third click in time is refused as well.
+    if (!click.Refused) continue;
+    guard.Press(press(click.Second + 100, click.X, false), std::chrono::milliseconds(500));
+    EXPECT_FALSE(guard.Allows("third", Box));
+  }
+}
+
+TEST(ClickGuard, BeginsNoDoubleClickWithAClickThatOnlySelects) {
+  const auto pressAt = [](uint32_t time) {
+    Input input = PressAt(20, 20);
+    input.PressTime = window::InputTime(time);
+    return input;
+  };
+  ClickGuard guard;
+  guard.Press(pressAt(1000), std::chrono::milliseconds(500));
+  ASSERT_TRUE(guard.AllowsSelecting("row"));
+  guard.Press(pressAt(1100), std::chrono::milliseconds(500));
+  EXPECT_TRUE(guard.Allows("button", Box));
+  guard.Press(pressAt(1200), std::chrono::milliseconds(500));
+  EXPECT_FALSE(guard.AllowsSelecting("row")) << "but it is refused as the second click of one that acted";
+}
+
 TEST(ComboBox, OpensChoosesAndCloses) {
   std::vector<std::string> chosen;
   ComboBox combo{.Rect = Box,
@@ -145,6 +198,19 @@ TEST(SelectableList, SelectsOnThePressAndByKeysFromAnywhere) {
   EXPECT_EQ(list.HoveredIndex(), NoRow);
   EXPECT_EQ(list.Selected, 9);
   EXPECT_THAT(reported, ElementsAre(4, 5, 9));
+}
+
+// A turn of the wheel and a press in one moment: the press selects the row that the last drawing showed under it.
+TEST(SelectableList, JudgesAPressByTheRowsAsTheyWereLastDrawn) {
+  SelectableList list{.Rect = {0, 10, 100, 110}, .ItemCount = 10};
+  engine::Image picture({100, 120});
+  list.Update({});
+  list.Draw(picture);
+  list.Update({.MouseX = 5, .MouseY = 40, .WheelY = -1});
+  ASSERT_GT(list.ScrollOffset(), 0);
+  list.Update(PressAt(5, 40));
+  EXPECT_EQ(list.Selected, 1);
+  EXPECT_EQ(list.ScrollOffset(), 0);
 }
 
 TEST(SelectableList, ScrollsBackToItsSelectionWhenTheCountChanges) {

@@ -97,14 +97,15 @@ void DetailPane::prepareButtons(const Context& context) {
   iniButton_.Disabled = context.Snapshot.Task.Active;
 }
 
-void DetailPane::UpdateButtons(Context& context, const Input& input, ClickGuard& guard) {
+void DetailPane::UpdateButtons(Context& context, const Input& input) {
   if (!row_) return;
   prepareButtons(context);
   const auto clicked = [&](Button& button, engine::Rect rect) {
     return core::UpdateButton(context, button, rect, input);
   };
+  // Named by what they act on, so that a double click on one does nothing on another that takes its place.
   const auto changes = [&](Button& button, engine::Rect rect, std::string_view name) {
-    return clicked(button, rect) && guard.Allows(fmt::format("{}|{}", name, actionKey_), rect);
+    return core::UpdateButton(context, button, rect, input, fmt::format("{}|{}", name, actionKey_));
   };
   if (changes(actionButton_, layout_.ActionButton, "action")) InstallPatch(context, *row_);
   if (changes(rollbackButton_, layout_.RollbackButton, "rollback")) RollBackPatch(context, *row_);

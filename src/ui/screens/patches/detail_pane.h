@@ -8,7 +8,6 @@
 #include "ui/screens/patches/page.h"
 #include "ui/screens/patches/rows.h"
 #include "ui/widgets/button.h"
-#include "ui/widgets/click_guard.h"
 #include "ui/widgets/scrollbar.h"
 
 namespace velqor::ui::screens {
@@ -32,8 +31,7 @@ class DetailPane {
   // The keys that open, close and scroll the changelog.
   void UpdateKeys(const core::Context& context, const engine::Input& input);
   void UpdateWheel(const engine::Input& input);
-  // Those that change the game ask the guard first.
-  void UpdateButtons(core::Context& context, const engine::Input& input, widgets::ClickGuard& guard);
+  void UpdateButtons(core::Context& context, const engine::Input& input);
 
   void Draw(Painter paint, const core::Context& context) const;
 

@@ -13,6 +13,8 @@ namespace {
 
 using core::Context;
 using engine::Input;
+using engine::Key;
+using engine::Rect;
 
 constexpr int MinThumb = 28;
 
@@ -44,7 +46,7 @@ bool ListPane::UpdateFilter(Context& context, const Input& input) {
 
   if (rows_.Refresh(context.Snapshot, filter_, filterField_.Text) || selectedID_.empty()) {
     list_.SetItemCount(rows_.Count());
-    select(rows_.IndexToSelect(selectedID_));
+    follow();
   }
   const bool active = filterField_.Hovered(input) || filterField_.Focused;
   context.Hand |= active;
@@ -56,14 +58,27 @@ void ListPane::updateTabs(Context& context, const Input& input) {
     if (!input.InRect(layout_.Tabs[i])) continue;
     context.Hand = true;
     const auto tab = static_cast<PatchFilter>(i);
-    if (input.MouseJustUp && std::exchange(filter_, tab) != tab) resetSelection();
+    if (input.MouseJustUp && filter_ != tab && context.Clicks.Allows(TabLabel(tab), layout_.Tabs[i])) {
+      filter_ = tab;
+      resetSelection();
+    }
   }
 }
 
-// A new list starts at the top, whereas the old one would scroll back to its former selection.
+// A new list starts at the top, whereas the old one would scroll back to its former selection. The player asked for it,
+// and sees which row it selects.
 void ListPane::resetSelection() {
   selectedID_.clear();
   list_ = {.RowHeight = PatchRowHeight};
+  chosen_ = true;
+}
+
+// The selection stays with its row. Where that has left the list, such as an updated patch on the tab of updates, the
+// row that the list selects in its place is none that the player chose.
+void ListPane::follow() {
+  const std::string before = selectedID_;
+  select(rows_.IndexToSelect(selectedID_));
+  if (!before.empty() && !text::EqualFold(before, selectedID_)) chosen_ = false;
 }
 
 void ListPane::select(int index) {
@@ -90,6 +105,10 @@ bool ListPane::UpdateLoaderSelect(Context& context, const Input& given) {
   if (!input.InRect(layout_.Body)) input.MouseX = input.MouseY = -1;  // part of the box may lie under the header
 
   placeLoaderSelect();
+  // Its options lie over the rows, so a double click on one must not end on the switch below.
+  if (loaderSelect_.TakesPress(input) && !context.Clicks.Allows("loader select", loaderSelect_.Extent())) {
+    input.MouseJustDown = false;
+  }
   const bool hovered = loaderSelect_.Hovered(input);
   const std::string current = loaderSelect_.Value;
   loaderSelect_.Update(input);
@@ -97,41 +116,66 @@ bool ListPane::UpdateLoaderSelect(Context& context, const Input& given) {
   return hovered || loaderSelect_.Open;
 }
 
-void ListPane::UpdateRows(Context& context, const Input& input, widgets::ClickGuard& guard) {
-  const int scrollBefore = list_.ScrollOffset();
+void ListPane::UpdateRows(Context& context, const Input& given) {
+  Input input = given;
   list_.Rect = layout_.Body;
+  // A press was aimed at the rows as the last picture showed them, also where it scrolls a half-hidden row into view.
+  std::optional<Spot> pressed;
+  if (input.MouseJustDown) {
+    pressed = spotAt(input, list_.DrawnScrollOffset());
+    if (!allows(context.Clicks, *pressed)) input.MouseJustDown = false;
+  }
+
   list_.Update(input);
+  if (picksRow(input, pressed.value_or(Spot{}))) chosen_ = true;
   select(list_.Selected);
   placeLoaderSelect();
-
-  // A press scrolls a half-hidden row into view, but it was aimed at where the row stood before.
-  updateRowControls(context, input, input.MouseJustDown ? scrollBefore : list_.ScrollOffset(), guard);
+  updateRowControls(context, input, pressed.value_or(spotAt(input, list_.ScrollOffset())));
 }
 
-void ListPane::updateRowControls(Context& context, const Input& input, int scroll, widgets::ClickGuard& guard) {
-  controlHoverRow_ = widgets::NoRow;
-  if (!input.InRect(layout_.Body)) return;
+ListPane::Spot ListPane::spotAt(const Input& input, int scroll) const {
+  if (!input.InRect(layout_.Body)) return {};
   const int index = (input.MouseY - layout_.Body.Top + scroll) / PatchRowHeight;
-  if (index >= rows_.Count()) return;
-  context.Hand = true;
+  if (index >= rows_.Count()) return {};
 
-  const app::PatchView& row = rows_[index];
-  const RowLayout layout(row, layout_.Slot(index, scroll));
-  const auto allowed = [&](std::string_view control, engine::Rect place) {
-    const std::string what = fmt::format("{}|{}|{}|{}", control, row.ID, ActionLabel(row.Action), row.AvailableVersion);
-    return guard.Allows(what, place);
-  };
-  if (row.Installed && input.InRect(layout.Toggle)) {
-    controlHoverRow_ = index;
-    if (input.MouseJustDown && HasSwitch(row) && CanToggle(context.Snapshot) && allowed("switch", layout.Toggle)) {
-      TogglePatch(context, row);
-    }
-  } else if (input.InRect(layout.Action)) {
-    controlHoverRow_ = index;
-    if (input.MouseJustDown && CanInstall(context.Snapshot) && allowed("action", layout.Action)) {
-      InstallPatch(context, row);
-    }
-  }
+  const Rect slot = layout_.Slot(index, scroll);
+  const RowLayout layout(rows_[index], slot);
+  if (rows_[index].Installed && input.InRect(layout.Toggle)) return {Spot::Switch, index, layout.Toggle};
+  if (input.InRect(layout.Action)) return {Spot::Action, index, layout.Action};
+  return {Spot::Row, index, slot};
+}
+
+bool ListPane::allows(widgets::ClickGuard& guard, const Spot& spot) const {
+  if (spot.On == Spot::None) return true;
+  return spot.On == Spot::Row ? guard.AllowsSelecting(nameOf(spot)) : guard.Allows(nameOf(spot), spot.Place);
+}
+
+// A control remade for another row, action or version is another control.
+std::string ListPane::nameOf(const Spot& spot) const {
+  static constexpr std::string_view parts[] = {"", "row", "switch", "action"};
+  const app::PatchView& row = rows_[spot.Index];
+  return fmt::format("{}|{}|{}|{}", parts[spot.On], row.ID, ActionLabel(row.Action), row.AvailableVersion);
+}
+
+bool ListPane::picksRow(const Input& input, const Spot& pressed) const {
+  using enum Key;
+  if (input.MouseJustDown && pressed.On != Spot::None) return true;
+  return rows_.Count() > 0 && std::ranges::any_of(input.Keys, [](Key key) {
+           return key == Up || key == Down || key == PageUp || key == PageDown || key == Home || key == End;
+         });
+}
+
+void ListPane::updateRowControls(Context& context, const Input& input, const Spot& spot) {
+  controlHoverRow_ = widgets::NoRow;
+  if (spot.On == Spot::None) return;
+  context.Hand = true;
+  if (spot.On == Spot::Row) return;
+
+  controlHoverRow_ = spot.Index;
+  if (!input.MouseJustDown) return;
+  const app::PatchView& row = rows_[spot.Index];
+  if (spot.On == Spot::Switch && HasSwitch(row) && CanToggle(context.Snapshot)) TogglePatch(context, row);
+  if (spot.On == Spot::Action && CanInstall(context.Snapshot)) InstallPatch(context, row);
 }
 
 }  // namespace velqor::ui::screens

@@ -40,15 +40,30 @@ class ListPane {
   bool LoaderSelectOpen() const { return loaderSelect_.Open; }
 
   // Selecting and scrolling, and the switches and buttons in the rows.
-  // The switches and buttons that change the game ask the guard first.
-  void UpdateRows(core::Context& context, const engine::Input& input, widgets::ClickGuard& guard);
+  void UpdateRows(core::Context& context, const engine::Input& input);
+
+  // Whether the player chose the selected row, as opposed to the list, in the place of one that left it.
+  bool ChosenByPlayer() const { return chosen_; }
 
   void Draw(Painter paint, const core::Context& context);
 
  private:
+  // What of the rows lies under the pointer.
+  struct Spot {
+    enum Part { None, Row, Switch, Action };
+    Part On = None;
+    int Index = widgets::NoRow;
+    engine::Rect Place;
+  };
+
   void updateTabs(core::Context& context, const engine::Input& input);
-  void updateRowControls(core::Context& context, const engine::Input& input, int scroll, widgets::ClickGuard& guard);
+  Spot spotAt(const engine::Input& input, int scroll) const;
+  bool allows(widgets::ClickGuard& guard, const Spot& spot) const;
+  std::string nameOf(const Spot& spot) const;
+  bool picksRow(const engine::Input& input, const Spot& pressed) const;
+  void updateRowControls(core::Context& context, const engine::Input& input, const Spot& spot);
   void resetSelection();
+  void follow();
   void select(int index);
   void placeLoaderSelect();
   widgets::Scrollbar scrollbar() const;
@@ -67,6 +82,7 @@ class ListPane {
   widgets::ScrollbarDrag drag_;
   widgets::ComboBox loaderSelect_;
   int controlHoverRow_ = widgets::NoRow;  // whose switch or button is under the pointer
+  bool chosen_ = true;
 };
 
 }  // namespace velqor::ui::screens

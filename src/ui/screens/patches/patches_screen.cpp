@@ -36,13 +36,11 @@ class PatchesScreen final : public core::Screen {
   void updatePanes(Context& context, engine::Rect detailPane, const Input& input);
   void updateList(Context& context, Input input);
 
-  widgets::ClickGuard guard_;  // one for every control that changes the game, in the list and the details alike
   DetailPane detail_;
   ListPane list_{[this] { detail_.Rewind(); }};
 };
 
 void PatchesScreen::Update(Context& context, const Input& input) {
-  guard_.Update(input);
   const PatchPanes panes(context.Content);
   list_.Place(panes.List);
   const bool taken = updateScrollbars(input);
@@ -74,16 +72,17 @@ void PatchesScreen::updatePanes(Context& context, engine::Rect detailPane, const
   updateList(context, std::move(rest));
 
   detail_.Show(context, detailPane, list_.Selected());
-  detail_.UpdateButtons(context, input, guard_);
+  detail_.UpdateButtons(context, input);
 }
 
 void PatchesScreen::updateList(Context& context, Input input) {
   if (input.JustPressed(Key::F5) && !context.Snapshot.Task.Mutating) context.App.RefreshPatches();
   if (detail_.ShowsChangelog()) input.Keys.clear();
-  list_.UpdateRows(context, input, guard_);
+  list_.UpdateRows(context, input);
 
+  // A row that the list chose by itself, when the player's left it, is none that the keys were meant for.
   const SharedRow selected = list_.Selected();
-  if (!selected || !CanToggle(context.Snapshot)) return;
+  if (!selected || !list_.ChosenByPlayer() || !CanToggle(context.Snapshot)) return;
   if (input.JustPressed(Key::Space) && HasSwitch(*selected)) TogglePatch(context, *selected);
   if (input.JustPressed(Key::Enter)) InstallPatch(context, *selected);
 }
