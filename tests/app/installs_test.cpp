@@ -163,8 +163,8 @@ struct Saboteur {
   ImportHook<decltype(Move)> Hook{"MoveFileExW", Move};
 };
 
-// What could not be undone waits in view, with a sentence that says so, and holds the folder back until a later change
-// can take it back; that change tells it as the end of the undo.
+// What could not be undone waits in view, with a sentence that says so and names the file that is held, and holds the
+// folder back until a later change can take it back; that change tells it as the end of the undo.
 TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
   AppFixture fixture;
   fixture.Game().AddModule({"local"});
@@ -186,7 +186,7 @@ TEST(Installs, ACancellationWhoseUndoFailsIsAFailure) {
                                   Field(&WaitingChange::Subject, "fog"), Field(&WaitingChange::Here, true),
                                   Field(&WaitingChange::Why,
                                         AllOf(StartsWith(undoFailed + "operation cancelled (rollback failed: "),
-                                              EndsWith(".\nClose the game, or the program that has the file open, then "
+                                              EndsWith(".\nClose the game, or the program that has a.dat open, then "
                                                        "try again."))))));
 
     const auto heldBack = FailsWith(StartsWith(undoFailed));

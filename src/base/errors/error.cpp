@@ -8,6 +8,7 @@ namespace velqor {
 struct Error::State {
   std::string Text;
   std::vector<const NamedError*> Names;
+  std::string File = {};
 };
 
 Error::Error(State state) : state_(std::make_shared<const State>(std::move(state))) {}
@@ -27,10 +28,19 @@ Error Error::CausedBy(const Error& cause) const {
   for (const NamedError* name : cause.state_->Names) {
     if (!Is(*name)) state.Names.push_back(name);
   }
+  if (state.File.empty()) state.File = cause.state_->File;
   return Error(std::move(state));
 }
 
 Error Error::Wrapped(std::string_view context) const { return Errorf("{}: {}", context, *this); }
+
+Error Error::Concerning(std::string file) const {
+  State state = *state_;
+  state.File = std::move(file);
+  return Error(std::move(state));
+}
+
+const std::string& Error::File() const { return state_->File; }
 
 Error Join(std::span<const Error> errors) {
   Error joined = errors.front();

@@ -43,6 +43,11 @@ class [[nodiscard]] Error {
   // "context: text", testable as before.
   Error Wrapped(std::string_view context) const;
 
+  // The same, about that file: one that could not be put back, say, for the player to be told of by name. A cause's
+  // file carries over to whatever it causes, unless that has a file of its own.
+  Error Concerning(std::string file) const;
+  const std::string& File() const;
+
  private:
   struct State;
   explicit Error(State state);

@@ -98,13 +98,6 @@ class Recoverer {
  private:
   void leave(Error error) { recovery_.Uncleared.push_back(std::move(error)); }
 
-  // The player knows the files of the game folder by their place in it.
-  std::string withinGameFolder(const UndoAction& action) const {
-    const std::string& file = action.Type == UndoAction::Kind::Rename ? action.Source : action.Path;
-    const auto within = path::Rel(account_.Header.GameDir, file);
-    return within && !within->starts_with("..") ? *within : file;
-  }
-
   Status setBackupStatus(std::string_view from, std::string_view to) const {
     StoredBackup backup = TRY(readBackup(account_.BackupDir));
     return backup.Record.Status == from ? markBackup(backup, to, infix_) : Status{};
@@ -124,8 +117,7 @@ class Recoverer {
     for (const UndoAction& action : std::views::reverse(account_.Actions)) {
       const auto done = UndoLog::Undo(action, infix_);
       if (!done) {
-        recovery_.Failures.push_back(Error(describeFailure(action, done.error())));
-        if (recovery_.HeldFile.empty()) recovery_.HeldFile = withinGameFolder(action);
+        recovery_.Failures.push_back(Error(describeFailure(action, done.error())).Concerning(action.File()));
       } else if (!done->empty()) {
         recovery_.Done.push_back(*done);
       }
@@ -384,13 +376,23 @@ std::string_view putBack(std::string_view operation) {
   return "the previous loader files were put back.";
 }
 
+// The file that the first of the failures is about, as the player knows it: by its place in the game folder.
+std::string heldFile(const JournalHeader& operation, std::span<const Error> failures) {
+  const auto about = std::ranges::find_if(failures, [](const Error& failure) { return !failure.File().empty(); });
+  if (about == failures.end()) return "";
+  const std::string& file = about->File();
+  const auto within = path::Rel(operation.GameDir, file);
+  return within && !within->starts_with("..") ? *within : file;
+}
+
 // What could not be put back, and on a line of its own what the player can do about it, which names the file where
 // that is known. An error of several lines lists each of them, so that the cause stays one line, which the interface
 // translates whole.
-std::string causeAndRetry(std::span<const Error> failures, std::string_view heldFile) {
-  const std::string retry =
-      heldFile.empty() ? "Close the game, or the program that has the file open, then try again."
-                       : fmt::format("Close the game, or the program that has {} open, then try again.", heldFile);
+std::string causeAndRetry(const JournalHeader& operation, std::span<const Error> failures) {
+  const std::string held = heldFile(operation, failures);
+  const std::string retry = held.empty()
+                                ? "Close the game, or the program that has the file open, then try again."
+                                : fmt::format("Close the game, or the program that has {} open, then try again.", held);
   std::vector<std::string_view> lines;
   for (const Error& failure : failures) std::ranges::copy(text::Split(failure.Text(), '\n'), std::back_inserter(lines));
   const std::string causes = text::Join(lines, "; ");
@@ -407,9 +409,9 @@ std::string Recovery::Message() const {
   if (doing.empty() || UndoneByItself || (!Undone && Failures.empty())) return "";
 
   if (!Failures.empty()) {
-    if (UndoFailed) return UndoFailedMessage(Operation, Failures, HeldFile);
+    if (UndoFailed) return UndoFailedMessage(Operation, Failures);
     return fmt::format("The launcher stopped while {}, and not every file could be put back: {}", doing,
-                       causeAndRetry(Failures, HeldFile));
+                       causeAndRetry(Operation, Failures));
   }
   if (UndoFailed) {
     return fmt::format("The undo of {} that had failed is now complete; {}", doing, putBack(Operation.Operation));
@@ -417,10 +419,9 @@ std::string Recovery::Message() const {
   return fmt::format("The launcher stopped while {}; {}", doing, putBack(Operation.Operation));
 }
 
-std::string UndoFailedMessage(const JournalHeader& operation, std::span<const Error> failures,
-                              std::string_view heldFile) {
+std::string UndoFailedMessage(const JournalHeader& operation, std::span<const Error> failures) {
   return fmt::format("The launcher did not finish {}, and its undo could not put every file back: {}",
-                     doingOf(operation), causeAndRetry(failures, heldFile));
+                     doingOf(operation), causeAndRetry(operation, failures));
 }
 
 namespace {

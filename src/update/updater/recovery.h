@@ -27,7 +27,6 @@ struct Recovery {
   bool UndoFailed = false;        // in its own run, which told of it: this recovery ends that undo
   std::vector<std::string> Done;  // what was put back, for the log
   std::vector<Error> Failures;    // what could not be put back: the game folder is unsettled until the next try
-  std::string HeldFile;           // that of the first failure, by its path within the game folder when it lies there
   std::vector<Error> Uncleared;   // work files that could not be removed yet; the next start tries again
   // Why nothing of it could be done yet, such as another program that keeps its journal. Each change to its game
   // folder tries again; one whose journal could not be read may be of any game folder.
@@ -40,9 +39,8 @@ struct Recovery {
 };
 
 // A sentence for the player about a change to a game folder whose own undo failed with these failures: what was cut
-// short, why, and what to do, which names the file that was held when that is known.
-std::string UndoFailedMessage(const JournalHeader& operation, std::span<const Error> failures,
-                              std::string_view heldFile = "");
+// short, why, and what to do, which names the file that a failure is about where one is.
+std::string UndoFailedMessage(const JournalHeader& operation, std::span<const Error> failures);
 
 // Finishes the operations whose process died, the newest first, since a later operation may have changed what an
 // earlier one had left. Operations that still run are left alone, and so are those whose game folder is not there, or

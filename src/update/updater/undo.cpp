@@ -146,7 +146,8 @@ std::vector<Error> UndoLog::Revert(Wording wording) const {
   std::vector<Error> failures;
   for (const UndoAction& action : std::views::reverse(actions_)) {
     const auto undone = Undo(action, TemporaryInfix());
-    if (!undone) failures.push_back(wording ? wording(action, undone.error()) : undone.error());
+    if (!undone)
+      failures.push_back((wording ? wording(action, undone.error()) : undone.error()).Concerning(action.File()));
   }
   if (!journal_) return failures;
   if (!failures.empty()) {
@@ -159,7 +160,8 @@ std::vector<Error> UndoLog::Revert(Wording wording) const {
 
 Error afterUndo(const Error& cause, std::string_view label, std::span<const Error> failures) {
   if (failures.empty()) return cause;
-  return Errorf("{} ({}: {})", cause, label, Join(failures).Text()).Marked(ErrUndoFailed);
+  const Error undone = Join(failures);
+  return Errorf("{} ({}: {})", cause, label, undone.Text()).Marked(ErrUndoFailed).Concerning(undone.File());
 }
 
 Error revertOrKeepCopies(const UndoLog& undo, const Error& cause, std::string_view label, fsutil::TempPath& copies,

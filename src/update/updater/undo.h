@@ -40,6 +40,9 @@ struct UndoAction {
   std::string PatchID = {};
 
   bool operator==(const UndoAction&) const = default;
+
+  // The file that a failure to undo it is about: the one that the game, or another program, may hold.
+  const std::string& File() const { return Type == Kind::Rename ? Source : Path; }
 };
 
 // The changes of one operation to the game folder. A change is recorded before it is made, since a step can fail after
