@@ -142,15 +142,15 @@ void WaitingBanner::Update(const engine::Input& input) {
 }
 
 // What to do may take a second line, and the strip grows for it. A path in it that would take more is shortened in its
-// middle, for the sentence to stay whole; Details has it all. It is wrapped again only when the text or the window's
-// width changes, not on every frame.
+// middle, for the sentence to stay whole; Details has it all. It is translated and wrapped again only when the text,
+// the language or the window's width changes, not on every frame.
 void WaitingBanner::placeToDo(std::string_view toDo) {
   const theme::Theme& theme = context_.Theme;
   const int width = textWidth(context_.Banner());
-  const TranslatedLine line = TranslateLine(context_.Snapshot.Config.Language, toDo);
-  if (const std::string whole = line.Filled(); whole != wrapped_.Text || width != wrapped_.Width) {
-    wrapped_ = {whole, width};
-    toDo_ = fitToDo(theme, line, width);
+  const std::string& language = context_.Snapshot.Config.Language;
+  if (toDo != wrapped_.Text || language != wrapped_.Language || width != wrapped_.Width) {
+    wrapped_ = {std::string(toDo), language, width};
+    toDo_ = fitToDo(theme, TranslateLine(language, toDo), width);
   }
   const int more = static_cast<int>(std::max<size_t>(toDo_.size(), 1)) - 1;
   context_.MakeRoomForBanner(BannerHeight + more * theme.LineHeight(ToDoSize));

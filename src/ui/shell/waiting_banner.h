@@ -27,9 +27,10 @@ class WaitingBanner {
   std::string headline_;
   std::vector<std::string> toDo_;  // the last line of the reason, wrapped: its cause is left to the details
   struct {
-    std::string Text;
+    std::string Text;  // in English
+    std::string Language;
     int Width = 0;
-  } wrapped_;  // what toDo_ was wrapped from
+  } wrapped_;  // what toDo_ was translated and wrapped from
   widgets::Button details_;
   widgets::Button retry_;
 };
