@@ -23,6 +23,7 @@ void adoptConfig(Runtime& runtime, State& state, config::Loaded loaded) {
   state.Config = std::move(loaded.Value);
   if (!loaded.Outcome) {
     const Error& error = loaded.Outcome.error();
+    state.ConfigUnloaded = true;
     state.UnreadConfig = std::move(loaded.Unread);
     greet(state, MessageKind::Error, "Configuration could not be loaded; defaults are in use: " + error.Text());
     state.MessageWaits = true;  // it tells why the profiles are gone, which no scan should hide
