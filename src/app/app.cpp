@@ -115,4 +115,8 @@ calendar::Time App::CheckCachedAt() const { return runtime_->State.Read()->Catal
 
 void App::Notify(std::string message, MessageKind kind) { runtime_->State.Write()->Say(kind, std::move(message)); }
 
+void App::Acknowledge(std::string message, MessageKind kind) {
+  runtime_->State.Write()->Report(kind, std::move(message));
+}
+
 }  // namespace velqor::app
