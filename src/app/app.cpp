@@ -23,6 +23,7 @@ void adoptConfig(Runtime& runtime, State& state, config::Loaded loaded) {
   state.Config = std::move(loaded.Value);
   if (!loaded.Outcome) {
     const Error& error = loaded.Outcome.error();
+    state.ConfigUnloaded = true;
     state.UnreadConfig = std::move(loaded.Unread);
     greet(state, MessageKind::Error, "Configuration could not be loaded; defaults are in use: " + error.Text());
     state.MessageWaits = true;  // it tells why the profiles are gone, which no scan should hide
@@ -113,5 +114,9 @@ uint64_t App::Revision() const { return runtime_->State.Read()->Revision; }
 calendar::Time App::CheckCachedAt() const { return runtime_->State.Read()->Catalog.Fetched; }
 
 void App::Notify(std::string message, MessageKind kind) { runtime_->State.Write()->Say(kind, std::move(message)); }
+
+void App::Acknowledge(std::string message, MessageKind kind) {
+  runtime_->State.Write()->Report(kind, std::move(message));
+}
 
 }  // namespace velqor::app

@@ -54,6 +54,9 @@ class App {
 
   // Sets the message line.
   void Notify(std::string message, MessageKind kind);
+  // Says what came of what the player just asked for, unless that left a message of its own that has to stay, such as
+  // where a save kept the file that it replaced.
+  void Acknowledge(std::string message, MessageKind kind);
 
   void CancelTask();
 

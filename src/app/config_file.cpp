@@ -19,23 +19,16 @@ std::string keptConfigName(const std::string& file, int number) {
   return number == 1 ? file + ".bkp" : fmt::format("{}.{}.bkp", file, number);
 }
 
-// What the file holds now when no window could load it, such as a player's edit with a typo: it may hold profiles that
-// are in no other file. Nothing when the file is gone or loads.
-Result<std::optional<std::string>> unloadableBytes(const std::string& file) {
-  Result<std::string> now = files::ReadAll(file);
-  if (now.Is(io::ErrNotExist)) return std::nullopt;
-  std::string bytes = TRY(std::move(now));
-  if (config::Parse(bytes)) return std::nullopt;
-  return bytes;
-}
-
-// The bytes that a save would lose: those that failed to load at the start, and whatever the file holds now that cannot
-// be loaded, each once.
-Result<std::vector<std::string>> bytesToKeep(const Runtime& runtime, const State& state) {
+// The bytes that a save would lose: those that failed to load at the start or, when none could even be read there,
+// what the file holds at the first save after that, whatever it is, for the window ran on the defaults in its place;
+// and what it holds at any save when it cannot be loaded, such as a player's edit with a typo, which may hold profiles
+// that are in no other file. Each once.
+std::vector<std::string> bytesToKeep(const State& state, const StoredConfig& stored) {
   std::vector<std::string> kept;
   if (state.UnreadConfig) kept.push_back(*state.UnreadConfig);
-  if (auto now = TRY(unloadableBytes(runtime.Paths.ConfigFile)); now && std::ranges::find(kept, *now) == kept.end()) {
-    kept.push_back(*std::move(now));
+  const bool neverRead = state.ConfigUnloaded && !state.UnreadConfig;
+  if (stored.Bytes && (neverRead || !stored.Value) && std::ranges::find(kept, *stored.Bytes) == kept.end()) {
+    kept.push_back(*stored.Bytes);
   }
   return kept;
 }
@@ -69,18 +62,32 @@ Result<std::string> keepUnreadFile(Runtime& runtime, std::string_view bytes) {
 }
 
 // Where the copies are of what the save would lose.
-Result<std::vector<std::string>> keepUnreadFiles(Runtime& runtime, const State& state) {
+Result<std::vector<std::string>> keepUnreadFiles(Runtime& runtime, const State& state, const StoredConfig& stored) {
   std::vector<std::string> copies;
-  for (const std::string& bytes : TRY(bytesToKeep(runtime, state)))
-    copies.push_back(TRY(keepUnreadFile(runtime, bytes)));
+  for (const std::string& bytes : bytesToKeep(state, stored)) copies.push_back(TRY(keepUnreadFile(runtime, bytes)));
   return copies;
 }
 
 }  // namespace
 
-Result<bool> CommitConfig(Runtime& runtime, State& state, config::Config config) {
-  const std::vector<std::string> copies = TRY(keepUnreadFiles(runtime, state), "save config");
+Result<StoredConfig> ReadStoredConfig(const config::Paths& paths) {
+  Result<std::string> bytes = files::ReadAll(paths.ConfigFile);
+  if (bytes.Is(io::ErrNotExist)) return StoredConfig{};
+  StoredConfig stored{.Bytes = TRY(std::move(bytes))};
+  if (auto loaded = config::Parse(*stored.Bytes)) stored.Value = *std::move(loaded);
+  return stored;
+}
+
+config::Config SaveBase(const State& state, const StoredConfig& stored) {
+  return stored.Value ? *stored.Value : state.Config;
+}
+
+Result<bool> CommitConfig(Runtime& runtime, State& state, const StoredConfig& stored, config::Config config) {
+  // Read again just before the write, which leaves another launcher only the moment in between.
+  if (TRY(ReadStoredConfig(runtime.Paths), "save config").Bytes != stored.Bytes) return ErrConfigChangedMeanwhile;
+  const std::vector<std::string> copies = TRY(keepUnreadFiles(runtime, state, stored), "save config");
   TRY(config::Save(runtime.Paths.ConfigFile, config), "save config");
+  state.ConfigUnloaded = false;
   state.UnreadConfig.reset();
   state.Config = std::move(config);
   state.Bump();

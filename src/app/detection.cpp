@@ -6,9 +6,8 @@
 #include "core/game/launch.h"
 
 namespace velqor::app {
-namespace {
 
-game::Info missingGame(const config::Paths& paths, std::string_view gameID, std::string_view path, const Error& why) {
+game::Info MissingGame(const config::Paths& paths, std::string_view gameID, std::string_view path, const Error& why) {
   const std::string name = text::Upper(gameID);
   if (text::IsBlank(path)) {
     return {.Warnings = {name + " was not found next to the launcher. Set the game path in Game Profiles."}};
@@ -16,8 +15,6 @@ game::Info missingGame(const config::Paths& paths, std::string_view gameID, std:
   return {.Dir = path::Resolve(paths.LauncherDir, path),
           .Warnings = {fmt::format("Configured game path is not a {} installation: {}", name, why)}};
 }
-
-}  // namespace
 
 Result<game::Info> LocateGame(const config::Paths& paths, std::string_view gameID, std::string_view path) {
   if (text::IsBlank(path)) return game::FindFor(paths.LauncherDir, gameID);
@@ -36,7 +33,7 @@ void DetectGame(Runtime& runtime, State& state) {
   const auto found = LocateGame(runtime.Paths, gameID, path);
   const auto running = found ? game::IsRunningInfo(*found) : false;
 
-  state.SetGame(found ? *found : missingGame(runtime.Paths, gameID, path, found.error()));
+  state.SetGame(found ? *found : MissingGame(runtime.Paths, gameID, path, found.error()));
   state.Manager = found ? NewManager(runtime, *found) : nullptr;
   state.GameRunning = running.value_or(false);
   state.GameError = running ? "" : running.error().Text();

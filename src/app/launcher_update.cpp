@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/app.h"
-#include "app/config_file.h"
+#include "app/settings.h"
 #include "app/tasks.h"
 #include "base/text/text.h"
 #include "core/manifest/version.h"
@@ -64,13 +64,18 @@ void CheckLauncher(Runtime& runtime, const cancel::Context& context, const updat
 }
 
 Status App::SkipLauncherUpdate(const updater::LauncherRelease& release) {
-  const auto state = runtime_->State.Write();
-  TRY(validateOffer(*state, release));
-  if (state->Task.Active) return ErrTaskRunning;
-  config::Config skipping = state->Config;
-  skipping.SkippedLauncherVersion = release.Version;
-  TRY(CommitConfig(*runtime_, *state, std::move(skipping)));
-  return {};
+  {
+    const auto state = runtime_->State.Read();
+    TRY(validateOffer(*state, release));
+    if (state->Task.Active) return ErrTaskRunning;
+  }
+  return ChangeSettings(
+      *runtime_,
+      [&](config::Config& config) {
+        config.SkippedLauncherVersion = release.Version;
+        return Status{};
+      },
+      std::nullopt);
 }
 
 Status App::InstallLauncherUpdate(const updater::LauncherRelease& release) {

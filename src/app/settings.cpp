@@ -7,6 +7,7 @@
 #include "app/detection.h"
 #include "app/profiles.h"
 #include "app/scans.h"
+#include "app/settings.h"
 #include "app/tasks.h"
 #include "app/update_check.h"
 #include "base/text/text.h"
@@ -31,15 +32,24 @@ void storeGameDir(config::Config& config, const std::string& dir) {
   }
 }
 
-// A path that the user gave must lead to the game; without one, the game may be missing.
-Result<Settings> examine(const config::Paths& paths, config::Config config) {
+// The game that a configuration leads to, and the folder that it names for it.
+std::pair<std::string, std::string> gameOf(config::Config config) {
+  config.Normalize();
+  return {config.ActiveGame(), config.GamePath};
+}
+
+// A path that the player gave must lead to the game. Without one the game may be missing, and so may that of a path
+// that the change did not touch, such as one on a drive that is away while the player switches the language.
+Result<Settings> examine(const config::Paths& paths, config::Config config, bool gameChosen) {
   config.Normalize();
   TRY(config.Validate());
+  const std::string gameID = config.ActiveGame();
   const bool pathGiven = !text::IsBlank(config.GamePath);
-  const auto found = LocateGame(paths, config.ActiveGame(), config.GamePath);
+  const auto found = LocateGame(paths, gameID, config.GamePath);
   if (!found && !pathGiven) {
-    return Settings{config, {.Warnings = {text::Upper(config.ActiveGame()) + " was not found next to the launcher."}}};
+    return Settings{config, {.Warnings = {text::Upper(gameID) + " was not found next to the launcher."}}};
   }
+  if (!found && !gameChosen) return Settings{config, MissingGame(paths, gameID, config.GamePath, found.error())};
   const game::Info game = TRY(found, "game path");
   const bool running = TRY(game::IsRunningInfo(game), "check running game");
   if (pathGiven) storeGameDir(config, game.Dir);
@@ -66,13 +76,13 @@ void switchFolders(Runtime& runtime, State& state, bool gameFound) {
 }
 
 // Tells whether the patch folder has to be scanned again.
-Result<bool> apply(Runtime& runtime, State& state, Settings next) {
+Result<bool> apply(Runtime& runtime, State& state, const StoredConfig& stored, Settings next,
+                   std::optional<std::string_view> done) {
   if (state.Task.Active) return ErrWaitForTask;
   const bool foldersChanged = movesFolders(state, next);
   const bool catalogChanged =
       state.Config.ManifestURL != next.Config.ManifestURL || state.Config.UpdateChannel != next.Config.UpdateChannel;
-  next.Config.SkippedLauncherVersion = state.Config.SkippedLauncherVersion;
-  const bool keptACopy = TRY(CommitConfig(runtime, state, std::move(next.Config)));
+  const bool keptACopy = TRY(CommitConfig(runtime, state, stored, std::move(next.Config)));
 
   state.SetGame(std::move(next.Game));
   NoteMovedHere(runtime, state);
@@ -83,22 +93,23 @@ Result<bool> apply(Runtime& runtime, State& state, Settings next) {
   if (catalogChanged) switchCatalog(runtime, state);
   RebuildRows(runtime, state);
   // Where the player's unreadable file was kept matters more, and stays on the message line.
-  if (!keptACopy) state.Say(MessageKind::Success, "Settings saved.");
+  if (!keptACopy && done) state.Say(MessageKind::Success, std::string(*done));
   return foldersChanged;
 }
 
-// Lets `edit` change a copy of the configuration in force, then saves and applies that.
-Status changeSettings(Runtime& runtime, const std::function<Status(config::Config&)>& edit) {
-  const std::lock_guard operation(runtime.Operation);
-  config::Config edited = runtime.State.Read()->Config;
+Status changeOnce(Runtime& runtime, const ConfigEdit& edit, std::optional<std::string_view> done) {
+  const StoredConfig stored = TRY(ReadStoredConfig(runtime.Paths), "save config");
+  const config::Config base = SaveBase(*runtime.State.Read(), stored);
+  config::Config edited = base;
   TRY(edit(edited));
-  const Settings next = TRY(examine(runtime.Paths, std::move(edited)));
+  const bool gameChosen = gameOf(base) != gameOf(edited);
+  const Settings next = TRY(examine(runtime.Paths, std::move(edited), gameChosen));
 
   const std::string logPath = config::ResolveLogPath(runtime.Paths.LauncherDir, next.Config);
   const bool logMoves = logPath != runtime.Log->Path();
   if (logMoves) TRY(logging::New(logPath).Outcome, "log file");
 
-  const bool foldersChanged = TRY(apply(runtime, *runtime.State.Write(), next));
+  const bool foldersChanged = TRY(apply(runtime, *runtime.State.Write(), stored, next, done));
   if (logMoves) TRY(runtime.Log->Reopen(logPath), "settings saved, but log file could not be opened");
   runtime.Log->Info("settings saved: game={} channel={}", text::Quote(next.Config.GamePath), next.Config.UpdateChannel);
   if (!foldersChanged) return {};
@@ -109,34 +120,72 @@ Status changeSettings(Runtime& runtime, const std::function<Status(config::Confi
   return {};
 }
 
+constexpr std::string_view SettingsSaved = "Settings saved.";
+
+// What the player changed on a whole configuration, from the one that the window showed: the rest stays as the file
+// has it. The catalog address follows the game, and the skipped launcher version is never the caller's to set.
+void takeChanges(config::Config& stored, const config::Config& shown, const config::Config& edited) {
+  const auto take = [&](auto member) {
+    if (edited.*member != shown.*member) stored.*member = edited.*member;
+  };
+  take(&config::Config::SchemaVersion);
+  take(&config::Config::GamePath);
+  take(&config::Config::Profiles);
+  take(&config::Config::ActiveProfileID);
+  take(&config::Config::NetworkEnabled);
+  take(&config::Config::NetworkSetupPending);
+  take(&config::Config::CheckUpdatesOnStartup);
+  take(&config::Config::UpdateChannel);
+  take(&config::Config::LogPath);
+  take(&config::Config::Language);
+}
+
 }  // namespace
 
+Status ChangeSettings(Runtime& runtime, const ConfigEdit& edit, std::optional<std::string_view> done) {
+  // Far more than two launchers that save at the same moment need.
+  constexpr int Tries = 5;
+  const std::lock_guard operation(runtime.Operation);
+  for (int tries = 1;; ++tries) {
+    const Status changed = changeOnce(runtime, edit, done);
+    if (!changed.Is(ErrConfigChangedMeanwhile) || tries == Tries) return changed;
+  }
+}
+
 Status App::SaveSettings(config::Config settings) {
-  return changeSettings(*runtime_, [&](config::Config& config) {
-    config = std::move(settings);
-    return Status{};
-  });
+  return ChangeSettings(
+      *runtime_,
+      [&](config::Config& config) {
+        takeChanges(config, runtime_->State.Read()->Config, settings);
+        return Status{};
+      },
+      SettingsSaved);
 }
 
 Status App::SelectProfile(std::string_view id) {
-  return changeSettings(*runtime_, [&](config::Config& config) { return profiles::Select(config, id); });
+  return ChangeSettings(*runtime_, [&](config::Config& config) { return profiles::Select(config, id); }, SettingsSaved);
 }
 
 Status App::SaveProfile(config::GameProfile profile) {
-  return changeSettings(*runtime_, [&](config::Config& config) { return profiles::Put(config, std::move(profile)); });
+  return ChangeSettings(
+      *runtime_, [&](config::Config& config) { return profiles::Put(config, profile); }, SettingsSaved);
 }
 
+// The id is free in the file as it is when the profile is made.
 Result<config::GameProfile> App::CreateProfile(std::string_view name) {
   config::GameProfile created;
-  TRY(changeSettings(*runtime_, [&](config::Config& config) {
-    created = profiles::Create(config, name);
-    return Status{};
-  }));
+  TRY(ChangeSettings(
+      *runtime_,
+      [&](config::Config& config) {
+        created = profiles::Create(config, name);
+        return Status{};
+      },
+      SettingsSaved));
   return created;
 }
 
 Status App::DeleteProfile(std::string_view id) {
-  return changeSettings(*runtime_, [&](config::Config& config) { return profiles::Delete(config, id); });
+  return ChangeSettings(*runtime_, [&](config::Config& config) { return profiles::Delete(config, id); }, SettingsSaved);
 }
 
 }  // namespace velqor::app

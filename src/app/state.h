@@ -44,7 +44,8 @@ struct ScannedDisk;  // app/scans.h
 // All that can change about the application. A function that takes a State is called with the state's lock held.
 struct State {
   config::Config Config;
-  std::optional<std::string> UnreadConfig;  // what the file held when it failed to load, until it is saved over
+  bool ConfigUnloaded = false;              // the file failed to load at the start, and has not been saved over since
+  std::optional<std::string> UnreadConfig;  // what it held then, when it could be read at all
 
   game::Info Game;                            // without a game: at most a folder and warnings
   std::shared_ptr<patches::Manager> Manager;  // null without a game

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "app/app.h"
-#include "app/config_file.h"
 #include "app/launcher_update.h"
 #include "app/scans.h"
+#include "app/settings.h"
 #include "app/tasks.h"
 #include "base/text/text.h"
 #include "platform/os/os.h"
@@ -104,15 +104,17 @@ void CheckUpdatesOnStartup(Runtime& runtime, State& state) {
 Status App::CheckUpdates() { return startCheck(*runtime_, *runtime_->State.Write(), /*asked=*/true); }
 
 Status App::CompleteNetworkSetup(bool allowed, bool checkOnStartup) {
-  const std::lock_guard operation(runtime_->Operation);
-  const auto state = runtime_->State.Write();
-  if (!state->Config.NetworkSetupPending) return {};
-  config::Config answered = state->Config;
-  answered.NetworkSetupPending = false;
-  answered.NetworkEnabled = allowed;
-  answered.CheckUpdatesOnStartup = allowed && checkOnStartup;
-  TRY(CommitConfig(*runtime_, *state, std::move(answered)));
-  CheckUpdatesOnStartup(*runtime_, *state);
+  if (!runtime_->State.Read()->Config.NetworkSetupPending) return {};
+  TRY(ChangeSettings(
+      *runtime_,
+      [&](config::Config& config) {
+        config.NetworkSetupPending = false;
+        config.NetworkEnabled = allowed;
+        config.CheckUpdatesOnStartup = allowed && checkOnStartup;
+        return Status{};
+      },
+      std::nullopt));
+  CheckUpdatesOnStartup(*runtime_, *runtime_->State.Write());
   return {};
 }
 

@@ -78,5 +78,37 @@ TEST(Settings, AProfileWithoutAPathMayHaveNoGame) {
   fixture.WaitFor([](const Snapshot& now) { return now.Game.Found && now.Patches->size() == 1; });
 }
 
+// Two windows on one data folder, and a player who edits the file while they run: each save makes its one change to
+// what the file holds then, and the window shows what the others saved.
+TEST(Settings, ASaveMakesItsOneChangeToWhatTheFileHoldsThen) {
+  AppFixture fixture;
+  fixture.Configure([](config::Config& config) { config.NetworkSetupPending = false; });
+  App& first = fixture.Open();
+  const auto second = fixture.OpenAnother();
+  const auto settingsOf = [](const App& app, const std::function<void(config::Config&)>& edit) {
+    config::Config edited = app.Snapshot().Config;
+    edit(edited);
+    return edited;
+  };
+
+  EXPECT_EQ(Must(first.CreateProfile("Mine")).ID, "profile");
+  EXPECT_EQ(Must(second->CreateProfile("Theirs")).ID, "profile-2");
+  ASSERT_THAT(second->SaveSettings(settingsOf(*second, [](config::Config& config) { config.Language = "de"; })),
+              Succeeds());
+  ASSERT_THAT(first.SaveSettings(settingsOf(first, [](config::Config& config) { config.UpdateChannel = "beta"; })),
+              Succeeds());
+  fixture.Configure([](config::Config& config) { config.Profiles.push_back({.ID = "edited", .Name = "Edited"}); });
+  ASSERT_THAT(first.SaveProfile({.ID = "profile", .Name = "Renamed"}), Succeeds());
+
+  const config::Config stored = config::Load(fixture.Paths().ConfigFile).Value;
+  std::vector<std::string> names;
+  for (const config::GameProfile& profile : stored.Profiles) names.push_back(profile.ID + " " + profile.Name);
+  EXPECT_THAT(names, ElementsAre("default ORVIK", "profile Renamed", "profile-2 Theirs", "edited Edited"));
+  EXPECT_EQ(stored.Language, "de");
+  EXPECT_EQ(stored.UpdateChannel, "beta");
+  EXPECT_EQ(stored.ActiveProfileID, "profile");
+  EXPECT_EQ(first.Snapshot().Config, stored);
+}
+
 }  // namespace
 }  // namespace velqor::app

@@ -142,6 +142,39 @@ TEST(Startup, AHandEditThatCannotBeLoadedIsKeptBeforeASaveReplacesIt) {
   }
 }
 
+// As a backup or a virus scanner holds a file: not even for reading.
+win::Handle holdAlone(const std::string& path) {
+  win::Handle handle = win::Adopt(
+      CreateFileW(win::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) throw std::runtime_error("cannot open " + path);
+  return handle;
+}
+
+// Another program held the file while the window started, and let go before the player answered the first question.
+// The window ran on the defaults, so the file is kept before the first save, and the save is made to what it holds.
+TEST(Startup, AFileThatCouldNotBeReadAtTheStartIsKeptBeforeTheFirstSave) {
+  AppFixture fixture;
+  fixture.Configure([](config::Config& config) { config.Profiles.push_back({.ID = "rally", .Name = "Rally"}); });
+  const std::string file = fixture.Paths().ConfigFile;
+  const std::string stored = ReadFile(file);
+  win::Handle held = holdAlone(file);
+  App& app = fixture.Open();
+  EXPECT_THAT(app.Snapshot().Message, StartsWith("Configuration could not be loaded; defaults are in use: "));
+  EXPECT_FALSE(app.Snapshot().Config.Profile("rally"));
+  held.reset();
+
+  ASSERT_THAT(app.CompleteNetworkSetup(false, false), Succeeds());
+  EXPECT_EQ(ReadFile(file + ".bkp"), stored);
+  EXPECT_EQ(app.Snapshot().Message, "The unreadable configuration was kept as: " + file + ".bkp");
+  EXPECT_TRUE(app.Snapshot().Config.Profile("rally"));
+  EXPECT_FALSE(app.Snapshot().Config.NetworkSetupPending);
+  EXPECT_EQ(config::Load(file).Value, app.Snapshot().Config);
+
+  ASSERT_THAT(app.CreateProfile("Later"), Succeeds());
+  EXPECT_EQ(app.Snapshot().Message, "Settings saved.");
+  EXPECT_FALSE(files::Stat(file + ".2.bkp")) << "only the first save keeps it";
+}
+
 TEST(Startup, AnUnreadableConfigurationIsOnTheMessageLineUntilThePlayerActs) {
   AppFixture fixture;
   fixture.Game().AddModule({"fog"});

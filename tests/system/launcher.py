@@ -36,6 +36,7 @@ PLACES = {
     "Update and restart": Place(532, 456, ACCENT),
     "Patches": Place(190, 100, CHROME),
     "Game Profiles": Place(190, 146, CHROME),
+    "New profile": Place(396, 104, SURFACE),  # on Game Profiles
     "Check for Updates": Place(774, 20, SURFACE),
     "Launch": Place(964, 20, ACCENT),
     "game folder": Place(826, 316, PANEL),

@@ -72,6 +72,8 @@ class Context {
 
   // Sets the message line of the status bar.
   void Toast(std::string text, app::MessageKind kind) { App.Notify(std::move(text), kind); }
+  // After an operation of the App that may leave a message that has to stay.
+  void Acknowledge(std::string text, app::MessageKind kind) { App.Acknowledge(std::move(text), kind); }
 
   virtual void ShowReadme(std::string markdown) = 0;
   virtual bool HasNotices() const = 0;

@@ -151,6 +151,29 @@ TEST_F(SettingsTest, SavesItsFiveSettingsAndNothingElse) {
   EXPECT_TRUE(ui->Shows("Einstellungen"));
 }
 
+// The player leaves a typo in the file while the window runs. Whichever screen saves next keeps the file first, and the
+// message line goes on naming the copy after the screen has had its say.
+TEST_F(SettingsTest, TheCopyThatASaveKeptStaysNamedOnTheMessageLine) {
+  Open();
+  const std::string file = fixture.Paths().ConfigFile;
+  const auto messageAfter = [&](std::string_view typo, std::string_view screen, const std::function<void()>& save) {
+    support::WriteFile(file, typo);
+    ui->Click(screen);
+    save();
+    ui->Tick({});
+    return fixture.App().Snapshot().Message;
+  };
+  const std::string kept = "The unreadable configuration was kept as: " + file;
+  EXPECT_EQ(messageAfter("{\"language\": ", "Settings",
+                         [&] {
+                           ui->Click(Layout().StartupToggle.Center());
+                           ui->Click("Save settings");
+                         }),
+            kept + ".bkp");
+  EXPECT_EQ(messageAfter("{\"profiles\": [", "Game Profiles", [&] { ui->Click("Save profile"); }), kept + ".2.bkp");
+  EXPECT_EQ(support::ReadFile(file + ".2.bkp"), "{\"profiles\": [");
+}
+
 TEST_F(SettingsTest, AsksBeforeLeavingOnlyWhenSomethingDiffers) {
   Open();
   ui->Click("Settings");

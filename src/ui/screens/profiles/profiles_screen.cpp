@@ -155,7 +155,7 @@ bool ProfilesScreen::SaveChanges(Context& context) {
   pictures_.ForgetAvatar(form_.ID());
   form_.Reset();
   syncForm(context.App.Snapshot().Config);
-  context.Toast("Profile saved.", app::MessageKind::Success);
+  context.Acknowledge("Profile saved.", app::MessageKind::Success);
   context.MarkDirty();
   return true;
 }

@@ -110,7 +110,7 @@ bool SettingsScreen::SaveChanges(Context& context) {
   if (!context.Succeeded(context.App.SaveSettings(std::move(settings)), "Settings could not be saved")) return false;
   ResetForm();
   context.MarkDirty();
-  context.Toast("Settings saved.", app::MessageKind::Success);
+  context.Acknowledge("Settings saved.", app::MessageKind::Success);
   return true;
 }
 
