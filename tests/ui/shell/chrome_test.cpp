@@ -329,6 +329,41 @@ TEST_F(Chrome, NamesTheOtherGameFolderWhereAChangeWaits) {
   }
 }
 
+// The copy that keeps a configuration which could not be read is named on the message line, its file's name in view
+// in every language at every width: the path gives up its middle folders for it. Here the player left a typo in the
+// file while the first question was open.
+TEST_F(Chrome, NamesTheKeptCopyOfTheConfigurationOnTheMessageLine) {
+  const std::string copy = fixture_.Paths().ConfigFile + ".bkp";
+  for (const std::string language : {"en", "ru", "de", "ja"}) {
+    SCOPED_TRACE(language);
+    ui_.reset();
+    fixture_.Configure([&](config::Config& config) {
+      config.Language = language;
+      config.NetworkSetupPending = true;
+    });
+    UIDriver& ui = open();
+    WriteFile(fixture_.Paths().ConfigFile, "{\"Language\": ");
+    ui.Click(Translate(language, "Stay offline"));
+    ASSERT_EQ(ui.Context().Snapshot.Message, "The unreadable configuration was kept as: " + copy);
+    std::vector<std::string> told;
+    for (const std::string& shown : shownPaths(copy)) {
+      told.push_back(ui.Context().T("The unreadable configuration was kept as: %s", shown));
+    }
+    for (const engine::Size size : {StartSize, engine::Size{1024, 760}}) {
+      ui.Resize(size);
+      std::vector<std::string_view> line;
+      for (const support::DrawnText& drawn : ui.Texts()) {
+        if (layout().Footer.Contains(drawn.Rect.TopLeft())) line.push_back(drawn.Text);
+      }
+      EXPECT_TRUE(
+          std::ranges::any_of(line, [&](std::string_view text) { return std::ranges::find(told, text) != told.end(); }))
+          << size.Width << ": " << text::Join(line, "|");
+      ui.Save(fmt::format("kept-config-{}-{}", size.Width, language));
+    }
+    Must(files::RemoveAll(copy));
+  }
+}
+
 // A change whose own undo failed waits as one that the recovery cannot finish either, and the strip says the same.
 TEST_F(Chrome, SaysWhatToDoAboutAChangeWhoseUndoFailed) {
   const std::string made = path::Join(fixture_.Game().PatchDir(), "fog.qvp");
