@@ -4,6 +4,7 @@
 #include "base/text/text.h"
 #include "ui/core/controls.h"
 #include "ui/core/painter.h"
+#include "ui/shell/translations.h"
 #include "ui/widgets/drawing.h"
 
 namespace velqor::ui {
@@ -45,16 +46,27 @@ ColoredText catalogStatus(const core::Context& context) {
   }
 }
 
-ColoredText messageLine(const core::Context& context) {
-  const app::Snapshot& frame = context.Snapshot;
-  if (frame.Message.empty()) return {context.T("Ready.")};
-  const std::string message = context.T(frame.Message);
-  std::string line = text::Join(text::Fields(message), " ");
+engine::Color messageColor(const app::Snapshot& frame) {
   switch (frame.MessageKind) {
-    case MessageKind::Error: return {std::move(line), ColorDanger};
-    case MessageKind::Success: return {std::move(line), ColorSuccess};
-    default: return {std::move(line), ColorText};
+    case MessageKind::Error: return ColorDanger;
+    case MessageKind::Success: return ColorSuccess;
+    default: return ColorText;
   }
+}
+
+std::string collapsed(std::string_view text) { return text::Join(text::Fields(text), " "); }
+
+// Each line of the message translated alone, with its white space collapsed, as the line shows it.
+std::vector<TranslatedLine> messageParts(std::string_view language, std::string_view message) {
+  std::vector<TranslatedLine> parts;
+  for (const std::string_view line : text::Split(message, '\n')) {
+    if (text::IsBlank(line)) continue;
+    TranslatedLine part = TranslateLine(language, line);
+    part.Format = collapsed(part.Format);
+    std::ranges::for_each(part.Values, [](std::string& value) { value = collapsed(value); });
+    parts.push_back(std::move(part));
+  }
+  return parts;
 }
 
 std::string_view detailsTitle(const app::Snapshot& frame) {
@@ -74,26 +86,43 @@ std::string HumanAge(const core::Context& context, std::chrono::seconds age) {
 StatusBar::StatusBar(ShellContext& context)
     : context_(context), cancel_{.Style = ButtonQuiet, .OnClick = [&context] { context.App.CancelTask(); }} {}
 
-StatusBar::Layout StatusBar::layOut() const {
+StatusBar::Layout StatusBar::layOut() {
   const app::Snapshot& frame = context_.Snapshot;
   if (frame.Task.Active) return {};
   const Rect footer = context_.Layout().Footer;
   const Rect room{footer.Left + LeftMargin, footer.Top, footer.Right - RightMargin, footer.Bottom};
   const ColoredText status = catalogStatus(context_);
 
-  Layout layout{.Message = room, .MessageLine = messageLine(context_), .Status = room, .StatusColor = status.Color};
+  Layout layout{.Message = room, .Status = room, .StatusColor = status.Color};
   layout.StatusText = context_.Theme.Truncate(status.Text, room.Width() / 3, StatusSize);
   layout.Status.Left = room.Right - context_.Theme.Measure(layout.StatusText, StatusSize).Width;
   layout.Message.Right = layout.Status.Left - StatusGap;
-  // An error, or a message that the line cuts short, can be read whole in an alert.
-  const int lineWidth = layout.Message.Width() - MessageIndent;
-  const bool cut = context_.Theme.Measure(layout.MessageLine.Text, MessageSize).Width > lineWidth;
-  if ((frame.MessageKind == MessageKind::Error || cut) && !frame.Message.empty()) {
+  if (frame.Message.empty()) {
+    layout.MessageLine = {context_.T("Ready.")};
+    return layout;
+  }
+  // An error, or a message that the line cannot show whole, can be read whole in an alert.
+  const std::string& language = frame.Config.Language;
+  const std::vector<TranslatedLine> parts = messageParts(language, frame.Message);
+  const int wholeWidth = layout.Message.Width() - MessageIndent;
+  if (frame.MessageKind == MessageKind::Error || !fits(parts, wholeWidth)) {
     layout.DetailsButton = layout.Message.Inset(0, DetailsButtonMargin);
     layout.DetailsButton.Left = layout.DetailsButton.Right - DetailsButtonWidth;
     layout.Message.Right = layout.DetailsButton.Left - Gap;
   }
+  const int width = layout.Message.Width() - MessageIndent;
+  const std::vector<std::string>& fitted = message_.Get(language + "\n" + frame.Message, width, [&] {
+    return FitPaths(context_.Theme, parts, {width, MessageSize, theme::Regular, 1});
+  });
+  layout.MessageLine = {fitted.empty() ? "" : fitted.front(), messageColor(frame)};
   return layout;
+}
+
+// On one line, with every path whole.
+bool StatusBar::fits(std::span<const TranslatedLine> parts, int width) const {
+  std::vector<std::string> lines;
+  for (const TranslatedLine& part : parts) lines.push_back(part.Filled());
+  return context_.Theme.Measure(text::Join(lines, " "), MessageSize).Width <= width;
 }
 
 void StatusBar::Update(const Input& input) {
@@ -150,8 +179,7 @@ void StatusBar::drawMessage(engine::Canvas canvas) const {
   const Rect rect = layout_.Message;
   const ColoredText& message = layout_.MessageLine;
   Dot(canvas, engine::Point{rect.Left + 3, rect.Center().Y}, message.Color);
-  const std::string fitting = context_.Theme.Truncate(message.Text, rect.Width() - MessageIndent, MessageSize);
-  drawCentered(canvas, fitting, rect.Left + MessageIndent, MessageSize, message.Color);
+  drawCentered(canvas, message.Text, rect.Left + MessageIndent, MessageSize, message.Color);
 }
 
 void StatusBar::drawDetailsButton(engine::Canvas canvas) const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <span>
 #include <string>
 
 #include "ui/core/messages.h"
 #include "ui/core/painter.h"
+#include "ui/shell/fit_paths.h"
 #include "ui/shell/shell_context.h"
 #include "ui/widgets/button.h"
 
@@ -22,14 +24,15 @@ class StatusBar {
   // All empty while a task runs.
   struct Layout {
     engine::Rect Message{};
-    core::ColoredText MessageLine{};  // translated, on one line
+    core::ColoredText MessageLine{};  // translated, on one line, with the paths in it shortened to fit
     engine::Rect DetailsButton{};     // empty unless the message is an error, or does not fit
     engine::Rect Status{};
     std::string StatusText{};
     engine::Color StatusColor{};
   };
 
-  Layout layOut() const;
+  Layout layOut();
+  bool fits(std::span<const TranslatedLine> parts, int width) const;
   void offerDetails(const engine::Input& input, engine::Rect place, core::Alert details);
 
   void drawTask(engine::Canvas canvas) const;
@@ -39,6 +42,7 @@ class StatusBar {
 
   ShellContext& context_;
   Layout layout_;
+  FittedText message_;
   bool detailsButtonHovered_ = false;
   widgets::Button cancel_;
 };

@@ -57,6 +57,12 @@ void addPattern(std::vector<Pattern>& patterns, std::string_view key, std::strin
   patterns.push_back({std::move(pieces), literal, translation});
 }
 
+// A key that is found by what stands before the first ": " of a text, as "Some failure: details" is.
+bool foundByItsStart(std::string_view key) {
+  const auto parts = text::Cut(key, ": ");
+  return parts && parts->second == "%s" && !parts->first.contains("%s");
+}
+
 Language readLanguage(std::string_view language) {
   Language read;
   std::string_view key;
@@ -68,7 +74,7 @@ Language readLanguage(std::string_view language) {
       searched = key.starts_with(SearchedMark);
       if (searched) key.remove_prefix(SearchedMark.size());
       // English needs no table, but its values are found as in any language, for those who fit them to their room.
-      if (searched && language == "en") addPattern(read.Patterns, key, key);
+      if (language == "en" && (searched || foundByItsStart(key))) addPattern(read.Patterns, key, key);
     } else if (const auto entry = text::Cut(text::Trim(line), ": "); entry && entry->first == language) {
       if (read.Table.emplace(key, entry->second).second && searched) addPattern(read.Patterns, key, entry->second);
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "base/path/path.h"
 #include "base/text/text.h"
 #include "ui/core/controls.h"
 #include "ui/core/painter.h"
@@ -20,9 +19,9 @@ constexpr int Padding = 14;
 constexpr int ButtonGap = 8;
 constexpr int HeadlineSize = 13;
 constexpr int ToDoSize = 12;
-constexpr int ToDoTop = 27;      // under the headline
-constexpr int MaxToDoLines = 2;  // a long path may take a second line; the strip grows by one for it
-constexpr std::string_view Separators = "\\/";
+constexpr int HeadlineTop = 8;
+constexpr int ToDoTop = 27;     // under a headline of one line
+constexpr size_t MaxLines = 2;  // of each: a long path may take a second line, and the strip grows for it
 constexpr engine::Size DetailsSize{92, 28};
 constexpr engine::Size RetrySize{110, 28};
 
@@ -52,55 +51,35 @@ std::string detailsOf(const core::Context& context, const app::Snapshot& frame) 
   return text::Join(parts, "\n\n");
 }
 
-// The path with its middle left out, so that of what follows its drive, share or first folder only the `kept` last
-// elements stay: "C:\…\common\ORVIK" for kept = 2. One that has no more than that stays whole.
-std::string withoutMiddle(std::string_view path, int kept) {
-  const std::string_view volume = path::VolumeName(path);
-  const size_t head = volume.empty() ? path.find_first_of(Separators) : volume.size();
-  if (head >= path.size() || !path::IsSeparator(path[head])) return std::string(path);
-  size_t tail = path.size();
-  for (int element = 0; element < kept; ++element) {
-    tail = path.find_last_of(Separators, tail - 1);
-    if (tail == path.npos || tail <= head) return std::string(path);
+// What the strip says first, with the path of another game folder apart, for it to be fitted to the room.
+TranslatedLine headlineOf(const core::Context& context, const app::WaitingChange& change) {
+  using enum app::WaitingChange::Kind;
+  if (!change.Here) return {context.T("A change to %s was cut short."), {change.GameDir}};
+  switch (change.Operation) {
+    case Install: return {context.T("Installing %s was cut short."), {change.Subject}};
+    case Rollback: return {context.T("Rolling back %s was cut short."), {change.Subject}};
+    case LoaderInstall: return {context.T("Installing the Velqor loader was cut short."), {}};
+    case INIWrite: return {context.T("Writing %s was cut short."), {change.Subject}};
+    case Unknown: break;
   }
-  return fmt::format("{}{}…{}", path.substr(0, head), path[head], path.substr(tail));
+  return {context.T("A change to a game folder was cut short."), {}};
 }
 
-// The values of what to do are paths, which give up their middle elements one at a time until the sentence fits; a
-// value of one element stays as it is. Where even that does not fit, the sentence is cut short on its last line.
-std::vector<std::string> fitToDo(const theme::Theme& theme, const TranslatedLine& line, int width) {
-  int separators = 0;
-  for (const std::string& value : line.Values) {
-    separators = std::max(separators, static_cast<int>(std::ranges::count_if(value, path::IsSeparator)));
-  }
-  TranslatedLine shortened = line;
-  std::vector<std::string> lines = theme.Wrap(line.Filled(), width, ToDoSize);
-  for (int kept = separators - 1; kept > 0 && lines.size() > MaxToDoLines; --kept) {
-    std::ranges::transform(line.Values, shortened.Values.begin(),
-                           [&](const std::string& value) { return withoutMiddle(value, kept); });
-    lines = theme.Wrap(shortened.Filled(), width, ToDoSize);
-  }
-  if (lines.size() > MaxToDoLines) {
-    const std::span<const std::string> rest = std::span(lines).subspan(MaxToDoLines - 1);
-    lines[MaxToDoLines - 1] = theme.Truncate(text::Join(rest, " "), width, ToDoSize);
-    lines.resize(MaxToDoLines);
-  }
-  return lines;
+// Beyond the one that the strip has room for.
+int extraLines(const std::vector<std::string>& lines) {
+  return static_cast<int>(std::max<size_t>(lines.size(), 1)) - 1;
+}
+
+int extraHeight(const theme::Theme& theme, const std::vector<std::string>& headline,
+                const std::vector<std::string>& toDo) {
+  return extraLines(headline) * theme.LineHeight(HeadlineSize, theme::Bold) +
+         extraLines(toDo) * theme.LineHeight(ToDoSize);
 }
 
 }  // namespace
 
 std::string WaitingHeadline(const core::Context& context, const app::WaitingChange& change) {
-  using enum app::WaitingChange::Kind;
-  if (!change.Here) return context.T("A change to %s was cut short.", change.GameDir);
-  switch (change.Operation) {
-    case Install: return context.T("Installing %s was cut short.", change.Subject);
-    case Rollback: return context.T("Rolling back %s was cut short.", change.Subject);
-    case LoaderInstall: return context.T("Installing the Velqor loader was cut short.");
-    case INIWrite: return context.T("Writing %s was cut short.", change.Subject);
-    case Unknown: break;
-  }
-  return context.T("A change to a game folder was cut short.");
+  return headlineOf(context, change).Filled();
 }
 
 WaitingBanner::WaitingBanner(ShellContext& context)
@@ -118,18 +97,19 @@ void WaitingBanner::Update(const engine::Input& input) {
   details_.Visible = retry_.Visible = frame.HoldsChangesBack();
   if (!frame.HoldsChangesBack()) return;
 
+  std::vector<TranslatedLine> headline;
   std::string_view whatToDo;
   if (waiting.empty()) {
-    headline_ = context_.T(NoChanges);
+    headline.push_back({context_.T(NoChanges), {}});
     whatToDo = toDoOf(frame.ChangesRefused);
   } else {
     const app::WaitingChange& first = firstShown(waiting);
-    headline_ = WaitingHeadline(context_, first);
-    if (waiting.size() > 1) headline_ += " " + context_.T("(%d more)", static_cast<int>(waiting.size() - 1));
+    headline.push_back(headlineOf(context_, first));
+    if (waiting.size() > 1) headline.push_back({context_.T("(%d more)", static_cast<int>(waiting.size() - 1)), {}});
     whatToDo = toDoOf(first.Why);
   }
 
-  placeToDo(whatToDo);
+  place(headline, whatToDo);
   const Rect grown = context_.Banner();
   const int top = grown.Centered(RetrySize).Top;
   const Rect retry = Rect::At(grown.Right - Padding - RetrySize.Width, top, RetrySize.Width, RetrySize.Height);
@@ -141,19 +121,23 @@ void WaitingBanner::Update(const engine::Input& input) {
   core::UpdateButton(context_, retry_, retry, input);
 }
 
-// What to do may take a second line, and the strip grows for it. A path in it that would take more is shortened in its
-// middle, for the sentence to stay whole; Details has it all. It is translated and wrapped again only when the text,
-// the language or the window's width changes, not on every frame.
-void WaitingBanner::placeToDo(std::string_view toDo) {
+// The headline and what to do may each take a second line, and the strip grows for them. A path in the headline is
+// shortened in its middle before the headline takes a second line; one in what to do, only before that takes a third.
+// Either way the sentence stays whole, and Details has the paths whole. They are fitted again only
+// when what they say, the language or the window's width changes, not on every frame.
+void WaitingBanner::place(std::span<const TranslatedLine> headline, std::string_view toDo) {
   const theme::Theme& theme = context_.Theme;
   const int width = textWidth(context_.Banner());
   const std::string& language = context_.Snapshot.Config.Language;
-  if (toDo != wrapped_.Text || language != wrapped_.Language || width != wrapped_.Width) {
-    wrapped_ = {std::string(toDo), language, width};
-    toDo_ = fitToDo(theme, TranslateLine(language, toDo), width);
-  }
-  const int more = static_cast<int>(std::max<size_t>(toDo_.size(), 1)) - 1;
-  context_.MakeRoomForBanner(BannerHeight + more * theme.LineHeight(ToDoSize));
+  std::vector<std::string> said;
+  for (const TranslatedLine& part : headline) said.push_back(part.Filled());
+  headline_.Get(text::Join(said, "\n"), width,
+                [&] { return FitPaths(theme, headline, {width, HeadlineSize, theme::Bold, MaxLines, true}); });
+  toDo_.Get(language + "\n" + std::string(toDo), width, [&] {
+    const TranslatedLine line = TranslateLine(language, toDo);
+    return FitPaths(theme, std::span(&line, 1), {width, ToDoSize, theme::Regular, MaxLines});
+  });
+  context_.MakeRoomForBanner(BannerHeight + extraHeight(theme, headline_.Lines(), toDo_.Lines()));
 }
 
 void WaitingBanner::Draw(engine::Canvas canvas) const {
@@ -165,11 +149,17 @@ void WaitingBanner::Draw(engine::Canvas canvas) const {
   const core::Painter paint{canvas, context_.Theme};
   const int left = banner.Left + Padding;
   const int width = textWidth(banner);
-  paint.Left(headline_, {left, banner.Top + 8}, width, {HeadlineSize, ColorText, theme::Bold});
+  const int headlineHeight = context_.Theme.LineHeight(HeadlineSize, theme::Bold);
+  int top = banner.Top + HeadlineTop;
+  for (const std::string& line : headline_.Lines()) {
+    paint.Left(line, {left, top}, width, {HeadlineSize, ColorText, theme::Bold});
+    top += headlineHeight;
+  }
+  top = banner.Top + ToDoTop + extraLines(headline_.Lines()) * headlineHeight;
   const int lineHeight = context_.Theme.LineHeight(ToDoSize);
-  for (size_t line = 0; line < toDo_.size(); ++line) {
-    const int top = banner.Top + ToDoTop + static_cast<int>(line) * lineHeight;
-    paint.Left(toDo_[line], {left, top}, width, {ToDoSize, ColorDanger});
+  for (const std::string& line : toDo_.Lines()) {
+    paint.Left(line, {left, top}, width, {ToDoSize, ColorDanger});
+    top += lineHeight;
   }
   paint.Widgets(details_, retry_);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ui/shell/fit_paths.h"
 #include "ui/shell/shell_context.h"
 #include "ui/widgets/button.h"
 
@@ -21,16 +23,11 @@ class WaitingBanner {
   void Draw(engine::Canvas canvas) const;
 
  private:
-  void placeToDo(std::string_view toDo);  // in English
+  void place(std::span<const TranslatedLine> headline, std::string_view toDo);  // what to do in English
 
   ShellContext& context_;
-  std::string headline_;
-  std::vector<std::string> toDo_;  // the last line of the reason, wrapped: its cause is left to the details
-  struct {
-    std::string Text;  // in English
-    std::string Language;
-    int Width = 0;
-  } wrapped_;  // what toDo_ was translated and wrapped from
+  FittedText headline_;
+  FittedText toDo_;  // the last line of the reason: its cause is left to the details
   widgets::Button details_;
   widgets::Button retry_;
 };

@@ -17,9 +17,10 @@ using namespace support;
 
 class Chrome : public ShellTest {
  protected:
-  // The strip above the status bar: its headline, and under it what the player is to do, all of it, though a long path
-  // may take it onto a second line. Any of `toDo` will do.
-  void expectStripSays(support::UIDriver& ui, std::string_view headline, const std::vector<std::string>& toDo) {
+  // The strip above the status bar: its headline, and under it what the player is to do, each whole, though a long
+  // path may take either onto a second line. Any of `headlines` and of `toDo` will do.
+  void expectStripSays(support::UIDriver& ui, const std::vector<std::string>& headlines,
+                       const std::vector<std::string>& toDo) {
     const std::string& language = ui.Context().Snapshot.Config.Language;
     const engine::Rect strip = ui.Context().Banner();
     EXPECT_TRUE(ui.Context().Content.Bottom <= strip.Top && strip.Bottom == layout().Footer.Top) << language;
@@ -31,13 +32,20 @@ class Chrome : public ShellTest {
       }
     }
     const auto blankless = [](std::string_view text) { return text::ReplaceAll(text, " ", ""); };
-    ASSERT_GE(lines.size(), 2u) << language;
-    EXPECT_EQ(lines[0], headline) << language;
-    const std::vector<std::string_view> told(lines.begin() + 1, lines.end());
-    const auto said = blankless(text::Join(told, ""));
-    EXPECT_TRUE(std::ranges::any_of(toDo, [&](std::string_view one) { return blankless(one) == said; }))
-        << language << ": " << text::Join(told, "|");
-    EXPECT_LE(told.size(), 2u) << language;
+    const auto isOneOf = [&](const std::vector<std::string>& wanted, std::span<const std::string_view> told) {
+      const auto said = blankless(text::Join(told, ""));
+      return std::ranges::any_of(wanted, [&](std::string_view one) { return blankless(one) == said; });
+    };
+    bool told = false;
+    for (size_t headline = 1; headline <= 2 && headline < lines.size(); ++headline) {
+      const std::span<const std::string_view> said(lines);
+      told = told || (isOneOf(headlines, said.first(headline)) && said.size() - headline <= 2 &&
+                      isOneOf(toDo, said.subspan(headline)));
+    }
+    EXPECT_TRUE(told) << language << ": " << text::Join(lines, "|");
+  }
+  void expectStripSays(support::UIDriver& ui, std::string_view headline, const std::vector<std::string>& toDo) {
+    expectStripSays(ui, std::vector{std::string(headline)}, toDo);
   }
   void expectStripSays(support::UIDriver& ui, std::string_view headline, const std::string& toDo) {
     expectStripSays(ui, headline, std::vector{toDo});
@@ -252,6 +260,107 @@ TEST_F(Chrome, SaysWhereAMovedGameFolderMustGoBackTo) {
       ui.Press(engine::Key::Escape);
       Must(files::Rename(moved + " away", moved));
     }
+  }
+}
+
+// A folder at a path of exactly `length` characters, as deep as a library of games may put one.
+std::string folderAt(std::string_view under, size_t length) {
+  const std::string last = "\\ORVIK Rally Championship 2003 Gold Edition";
+  const auto left = [&](std::string_view path) {
+    return static_cast<int>(length) - static_cast<int>(text::ToUTF32(std::string(path) + last).size());
+  };
+  std::string path(under);
+  for (const std::string_view folder : {"\\Meine Spiele", "\\Steam Bibliothek", "\\steamapps", "\\common"}) {
+    const int after = left(path + std::string(folder));
+    if (after == 0 || after >= 2) path += folder;
+  }
+  if (left(path) >= 2)
+    path += "\\" + std::string("Rennspiele-Sammlung-2003-2004-2005-2006-2007-2008-2009").substr(0, left(path) - 1);
+  path += last;
+  if (text::ToUTF32(path).size() != length) throw std::runtime_error("no folder fits " + std::to_string(length));
+  Must(files::MkdirAll(path));
+  return path;
+}
+
+// A change cut short in another game folder than the active one is named by that folder, whose path keeps its drive
+// and its last folder however long it is, while the sentence stays whole, on a second line where it must. Details
+// names the folder whole.
+TEST_F(Chrome, NamesTheOtherGameFolderWhereAChangeWaits) {
+  for (const size_t length : {90, 160}) {
+    const std::string elsewhere = folderAt(fixture_.Game().Parent().Path(), length);
+    const std::string made = path::Join(elsewhere, "rain.qvp");
+    const files::Identity folder = Must(Must(files::File::Open(elsewhere)).Stat()).ID;
+    const std::string journal = path::Join(fixture_.Paths().JournalDir, "20261230-101500-1111111111111111.journal");
+    WriteFile(journal, updater::beginLine({std::string(updater::InstallOperation), "rain", elsewhere, folder},
+                                          "1111111111111111") +
+                           updater::actionLine({updater::UndoAction::Kind::Remove, made}));
+    WriteFile(made, MakeModule({"rain"}));
+    std::optional<files::File> held = Must(files::File::OpenAppend(made));
+    for (const std::string language : {"en", "ru", "de", "ja"}) {
+      SCOPED_TRACE(fmt::format("{} in {}", language, elsewhere));
+      ui_.reset();
+      fixture_.Configure([&](config::Config& config) { config.Language = language; });
+      UIDriver& ui = open();
+      const core::Context& context = ui.Context();
+      ASSERT_EQ(context.Snapshot.Waiting.size(), 1u);
+      ASSERT_FALSE(context.Snapshot.Waiting[0].Here);
+      std::vector<std::string> headlines;
+      for (const std::string& shown : shownPaths(elsewhere)) {
+        if (shown.ends_with(path::Base(elsewhere)))
+          headlines.push_back(context.T("A change to %s was cut short.", shown));
+      }
+      const std::string toDo =
+          context.T(context.Snapshot.Waiting[0].Why.substr(context.Snapshot.Waiting[0].Why.rfind('\n') + 1));
+      for (const engine::Size size : {StartSize, engine::Size{1024, 760}}) {
+        ui.Resize(size);
+        expectStripSays(ui, headlines, {toDo});
+        ui.Save(fmt::format("elsewhere-{}-{}-{}", length, size.Width, language));
+      }
+      ui.Click(context.T("Details"));
+      ASSERT_TRUE(ui.HasDialog());
+      std::vector<std::string_view> shown;
+      for (const support::DrawnText& drawn : ui.Texts()) shown.push_back(drawn.Text);
+      EXPECT_TRUE(text::ReplaceAll(text::Join(shown, ""), " ", "").contains(text::ReplaceAll(elsewhere, " ", "")));
+      ui.Press(engine::Key::Escape);
+    }
+    held.reset();
+    ui_.reset();
+    Must(files::RemoveAll(journal));
+  }
+}
+
+// The copy that keeps a configuration which could not be read is named on the message line, its file's name in view
+// in every language at every width: the path gives up its middle folders for it. Here the player left a typo in the
+// file while the first question was open.
+TEST_F(Chrome, NamesTheKeptCopyOfTheConfigurationOnTheMessageLine) {
+  const std::string copy = fixture_.Paths().ConfigFile + ".bkp";
+  for (const std::string language : {"en", "ru", "de", "ja"}) {
+    SCOPED_TRACE(language);
+    ui_.reset();
+    fixture_.Configure([&](config::Config& config) {
+      config.Language = language;
+      config.NetworkSetupPending = true;
+    });
+    UIDriver& ui = open();
+    WriteFile(fixture_.Paths().ConfigFile, "{\"Language\": ");
+    ui.Click(Translate(language, "Stay offline"));
+    ASSERT_EQ(ui.Context().Snapshot.Message, "The unreadable configuration was kept as: " + copy);
+    std::vector<std::string> told;
+    for (const std::string& shown : shownPaths(copy)) {
+      told.push_back(ui.Context().T("The unreadable configuration was kept as: %s", shown));
+    }
+    for (const engine::Size size : {StartSize, engine::Size{1024, 760}}) {
+      ui.Resize(size);
+      std::vector<std::string_view> line;
+      for (const support::DrawnText& drawn : ui.Texts()) {
+        if (layout().Footer.Contains(drawn.Rect.TopLeft())) line.push_back(drawn.Text);
+      }
+      EXPECT_TRUE(
+          std::ranges::any_of(line, [&](std::string_view text) { return std::ranges::find(told, text) != told.end(); }))
+          << size.Width << ": " << text::Join(line, "|");
+      ui.Save(fmt::format("kept-config-{}-{}", size.Width, language));
+    }
+    Must(files::RemoveAll(copy));
   }
 }
 

@@ -79,6 +79,19 @@ TEST(Translate, FindsWholeTextsAndTextsWithValues) {
   for (const auto& [language, text, expected] : cases) EXPECT_EQ(Translate(language, text), expected);
 }
 
+// The values of a line are kept apart, for a caller to fit them to its room: in English too, where nothing is
+// translated.
+TEST(Translate, KeepsTheValuesOfALineApart) {
+  const std::string_view kept = "The unreadable configuration was kept as: C:\\Spiele\\zentrik\\config.json.bkp";
+  const std::string_view unfound = "first: Patch catalog check failed: x";
+  for (const std::string_view language : {"en", "ru", "de", "ja"}) {
+    const TranslatedLine line = TranslateLine(language, kept);
+    EXPECT_EQ(line.Values, std::vector<std::string>{"C:\\Spiele\\zentrik\\config.json.bkp"}) << language;
+    EXPECT_EQ(line.Filled(), Translate(language, kept)) << language;
+    EXPECT_TRUE(TranslateLine(language, unfound).Values.empty()) << language;
+  }
+}
+
 // The interface fills the keys that it asks for itself, and only the App's whole texts are searched for, so a patch
 // whose name begins like a short key is never taken for it.
 TEST(Translate, FindsAKeyOnlyForTheTextsThatItWasMadeFor) {
