@@ -145,6 +145,8 @@ void CatalogService::RedirectTo(std::string_view path, std::string_view location
   bridge_->Call({"misbehave", path, fmt::format("redirect-to:{}", location)});
 }
 
+void CatalogService::RequireProxyLogin(std::string_view login) { bridge_->Call({"require_proxy_login", login}); }
+
 void CatalogService::Behave() { bridge_->Call({"behave"}); }
 
 std::vector<Request> CatalogService::Requests(std::string_view path) {

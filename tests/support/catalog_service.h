@@ -122,6 +122,10 @@ class CatalogService {
   void Redirect(std::string_view path, int times);  // to itself, before it answers
   void RedirectTo(std::string_view path, std::string_view location);
 
+  // As a proxy, answers 407 with a Basic challenge to every request that does not carry this "user:password". Empty
+  // lets every request through again.
+  void RequireProxyLogin(std::string_view login);
+
   // Ends all faults, and lets stalled answers go on.
   void Behave();
 

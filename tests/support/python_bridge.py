@@ -85,6 +85,9 @@ class Bridge:
     def misbehave(self, path: str, fault: str):
         self._server.faults.add(path, fault)
 
+    def require_proxy_login(self, login: str):
+        self._server.proxy_login = login or None
+
     def behave(self):
         self._server.faults.clear()
 

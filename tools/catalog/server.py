@@ -1,5 +1,6 @@
 """Serves a Content on loopback: over HTTP, over TLS, and as a proxy that answers for every host itself."""
 
+import base64
 import socket
 import socketserver
 import sys
@@ -59,6 +60,7 @@ class Server(socketserver.ThreadingTCPServer):
         self.faults = Faults()
         self.journal = Journal()
         self.content = None
+        self.proxy_login = None  # "user:password" that a proxy request must carry, when it asks for one
 
     def start(self, content):
         """Serves in the background, until stop or the end of the program."""
@@ -89,10 +91,14 @@ class Handler(BaseHTTPRequestHandler):
         # The answer is chosen first: whoever waits for this request may change the faults as soon as it is noted.
         answer = self.server.faults.answer(self, self.server.content)
         self._note_request()
+        if self._proxy_login_missing():
+            return self._ask_for_proxy_login()
         answer.send()
 
     def do_CONNECT(self):
         self._note_request()
+        if self._proxy_login_missing():
+            return self._ask_for_proxy_login()
         self.send_response(200)
         self.end_headers()
         self._serve_tls()
@@ -108,6 +114,20 @@ class Handler(BaseHTTPRequestHandler):
             self.finish()
             self.setup()
             super().handle()
+
+    # Only what is sent to the proxy itself needs the login, not what goes through its tunnel.
+    def _proxy_login_missing(self):
+        login = self.server.proxy_login
+        if not login or not (self.command == "CONNECT" or self.path.startswith("http")):
+            return False
+        expected = "Basic " + base64.b64encode(login.encode()).decode()
+        return self.headers.get("Proxy-Authorization") != expected
+
+    def _ask_for_proxy_login(self):
+        self.send_response(407)
+        self.send_header("Proxy-Authenticate", 'Basic realm="velqor-test"')
+        self.send_header("Content-Length", "0")
+        self.end_headers()
 
     def _note_request(self):
         headers = {name.lower(): value for name, value in self.headers.items()}

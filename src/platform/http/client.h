@@ -14,6 +14,9 @@
 
 namespace velqor::http {
 
+// A proxy that asked for a login refused the one that its setting gives.
+inline constexpr NamedError ErrProxyLoginRefused{"the proxy refused the login"};
+
 struct Header {
   std::string Name;
   std::string Value;

@@ -44,6 +44,12 @@ struct Exchange::Mailbox {
     Changed.notify_all();
   }
 
+  // Before the request is sent again.
+  void Disconnect() {
+    const std::scoped_lock lock(Mutex);
+    Connected = false;
+  }
+
   void PostConnected() {
     const std::scoped_lock lock(Mutex);
     Connected = true;
@@ -103,6 +109,15 @@ Status setOption(const InternetHandle& handle, DWORD option, T value) {
   return {};
 }
 
+// Of the schemes that a proxy offers, those that need no more than a user name and a password.
+DWORD strongestScheme(DWORD offered) {
+  for (const DWORD scheme : {WINHTTP_AUTH_SCHEME_NEGOTIATE, WINHTTP_AUTH_SCHEME_NTLM, WINHTTP_AUTH_SCHEME_DIGEST,
+                             WINHTTP_AUTH_SCHEME_BASIC}) {
+    if (offered & scheme) return scheme;
+  }
+  return 0;
+}
+
 Result<std::string> sessionName(const std::optional<url::URL>& proxy) {
   if (!proxy) return "";
   return proxy->Port().empty() ? fmt::format("{}:{}", text::TrimSuffix(proxy->Host, ":"), TRY(PortOf(*proxy)))
@@ -136,6 +151,7 @@ Status Exchange::Start(SessionPool& sessions, const url::URL& target, const std:
   }
 
   TRY(send());
+  if (StatusCode() == HTTP_STATUS_PROXY_AUTH_REQ && proxy_ && proxy_->UserInfo) TRY(logInToProxy(target));
 
   const auto length = text::ParseUnsigned(HeaderValue("Content-Length"));
   if (length && HeaderValue("Transfer-Encoding").empty())
@@ -146,8 +162,8 @@ Status Exchange::Start(SessionPool& sessions, const url::URL& target, const std:
 Status Exchange::open(SessionPool& sessions, const url::URL& target) {
   if (target.Scheme != "https" && target.Scheme != "http")
     return Errorf("unsupported protocol scheme {}", text::Quote(target.Scheme));
-  const auto proxy = TRY(ProxySettings::FromEnvironment().For(target));
-  session_ = TRY(sessions.Get(TRY(sessionName(proxy))));
+  proxy_ = TRY(ProxySettings::FromEnvironment().For(target));
+  session_ = TRY(sessions.Get(TRY(sessionName(proxy_))));
 
   // WinHTTP wants an IPv6 address in its brackets.
   const std::string_view name = target.Hostname();
@@ -160,16 +176,6 @@ Status Exchange::open(SessionPool& sessions, const url::URL& target) {
   request_.reset(WinHttpOpenRequest(connection_.get(), L"GET", win::Widen(target.RequestTarget()).c_str(), nullptr,
                                     nullptr, nullptr, flags));
   if (!request_) return LastInternetError();
-  return proxy && proxy->UserInfo ? logInToProxy(*proxy->UserInfo) : Status();
-}
-
-Status Exchange::logInToProxy(std::string_view userInfo) {
-  const auto [user, password] = text::Cut(userInfo, ":").value_or(std::pair{userInfo, ""});
-  if (!WinHttpSetCredentials(request_.get(), WINHTTP_AUTH_TARGET_PROXY, WINHTTP_AUTH_SCHEME_BASIC,
-                             win::Widen(url::Unescape(user)).c_str(), win::Widen(url::Unescape(password)).c_str(),
-                             nullptr)) {
-    return LastInternetError();
-  }
   return {};
 }
 
@@ -195,6 +201,7 @@ Status Exchange::configure() {
 }
 
 Status Exchange::send() {
+  mailbox_->Disconnect();
   if (!WinHttpSendRequest(request_.get(), nullptr, 0, nullptr, 0, 0, mailbox_->Context)) return LastInternetError();
   TRY(waitFor(context_.WithTimeout(handshakeTimeout_), "TLS handshake timeout",
               [&] { return mailbox_->Connected || mailbox_->Outcome; }));
@@ -203,6 +210,26 @@ Status Exchange::send() {
   const cancel::Context patience = context_.WithTimeout(headerTimeout_);
   TRY(await(true, patience, Late));
   return await(WinHttpReceiveResponse(request_.get(), nullptr), patience, Late);
+}
+
+// The login goes out only when the proxy asks for it, in the strongest scheme that both sides know, and only once: a
+// proxy that refuses it would refuse it again.
+Status Exchange::logInToProxy(const url::URL& target) {
+  // A challenge that offers nothing that we know leaves the 407 as the answer.
+  DWORD offered = 0, first = 0, asking = 0;
+  if (!WinHttpQueryAuthSchemes(request_.get(), &offered, &first, &asking)) return {};
+  const DWORD scheme = strongestScheme(offered);
+  if (scheme == 0) return {};
+
+  const auto [user, password] = text::Cut(*proxy_->UserInfo, ":").value_or(std::pair{*proxy_->UserInfo, ""});
+  if (!WinHttpSetCredentials(request_.get(), WINHTTP_AUTH_TARGET_PROXY, scheme, win::Widen(url::Unescape(user)).c_str(),
+                             win::Widen(url::Unescape(password)).c_str(), nullptr)) {
+    return LastInternetError();
+  }
+  TRY(send());
+  if (StatusCode() != HTTP_STATUS_PROXY_AUTH_REQ) return {};
+  return Errorf("{}: HTTP {}\nThe proxy {} refused the user name and password in {}.", ErrProxyLoginRefused,
+                text::Trim(fmt::format("{} {}", StatusCode(), Reason())), proxy_->Host, ProxyVariable(target));
 }
 
 Status Exchange::waitFor(const cancel::Context& patience, std::string_view late, const std::function<bool()>& ready) {

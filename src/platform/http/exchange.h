@@ -35,8 +35,8 @@ class Exchange final : public io::Reader {
 
   Status open(SessionPool& sessions, const url::URL& target);
   Status configure();
-  Status logInToProxy(std::string_view userInfo);
   Status send();
+  Status logInToProxy(const url::URL& target);
   Status waitFor(const cancel::Context& patience, std::string_view late, const std::function<bool()>& ready);
   Status await(bool started, const cancel::Context& patience, std::string_view late);
   Status takeBody();
@@ -50,6 +50,8 @@ class Exchange final : public io::Reader {
   int64_t received_ = 0;
   std::string taken_;        // the latest part of the body
   std::string_view unread_;  // what is left of it
+
+  std::optional<url::URL> proxy_;  // with the login that it may ask for
 
   std::shared_ptr<Mailbox> mailbox_;
   std::shared_ptr<void> session_;

@@ -52,6 +52,10 @@ ProxySettings ProxySettings::FromEnvironment() {
   return {os::Getenv("HTTPS_PROXY"), os::Getenv("HTTP_PROXY"), os::Getenv("NO_PROXY")};
 }
 
+std::string_view ProxyVariable(const url::URL& target) {
+  return target.Scheme == "https" ? "HTTPS_PROXY" : "HTTP_PROXY";
+}
+
 Result<std::optional<url::URL>> ProxySettings::For(const url::URL& target) const {
   const std::string_view setting = text::Trim(target.Scheme == "https" ? HTTPS : HTTP);
   const std::string host = text::Lower(target.Hostname());

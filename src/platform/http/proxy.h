@@ -23,6 +23,9 @@ struct ProxySettings {
   Result<std::optional<url::URL>> For(const url::URL& target) const;
 };
 
+// The variable whose proxy a request for `target` goes through: HTTPS_PROXY or HTTP_PROXY.
+std::string_view ProxyVariable(const url::URL& target);
+
 // The port that an address names, or else its scheme's.
 Result<uint16_t> PortOf(const url::URL& address);
 

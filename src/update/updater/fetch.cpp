@@ -76,6 +76,14 @@ Status checkReceived(const fsutil::Hashed& received, const RemoteFile& remote) {
   return {};
 }
 
+// Another launcher on the data folder may have put the very same bytes at the destination while these arrived, and
+// Windows refuses to replace a file that someone reads. Its copy then serves as well as ours, which goes.
+Status publish(fsutil::PendingFile& file, std::string_view destination, std::string_view sha256) {
+  const Status published = file.Publish();
+  if (!published && !fsutil::HasHash(destination, sha256)) return published.error().Wrapped("store package");
+  return {};
+}
+
 }  // namespace
 
 http::Options clientOptions() { return {.CheckRedirect = checkRedirect}; }
@@ -112,7 +120,7 @@ Status fetchFile(const http::Client& client, const cancel::Context& context, con
   TRY(checkReceived(received, remote));
   if (check) TRY(check(file.Path()));
   TRY(checkCancelled(context));
-  TRY(file.Publish(), "store package");
+  TRY(publish(file, destination, remote.SHA256));
 
   const auto size = static_cast<int64_t>(received.Size);
   report(progress, Stage::Download, size, size, "Download complete");

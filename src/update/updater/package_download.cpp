@@ -1,5 +1,7 @@
 #include "update/updater/package_download.h"
 
+#include "base/path/path.h"
+#include "base/text/text.h"
 #include "core/manifest/ids.h"
 #include "update/updater/file_names.h"
 
@@ -11,6 +13,11 @@ PackageDownload PackageDownload::Of(const manifest::Patch& entry) {
 
 PackageDownload PackageDownload::Of(const manifest::LoaderUpdate& entry) {
   return {"", entry.Version, entry.URL, entry.SHA256, entry.Size, loaderArchiveFilename(entry)};
+}
+
+std::string PackageDownload::SpareFilename() const {
+  const std::string_view stem = std::string_view(Filename).substr(0, Filename.size() - path::Ext(Filename).size());
+  return fmt::format("{}-{}.zip", stem, text::Lower(SHA256));
 }
 
 Result<std::string> PackageDownload::SignedURL(const manifest::Manifest& catalog, std::string_view channel) const {

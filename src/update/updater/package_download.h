@@ -23,6 +23,9 @@ struct PackageDownload {
 
   bool IsLoader() const { return ID.empty(); }
 
+  // The name to use where something that is no file stands at Filename.
+  std::string SpareFilename() const;
+
   // The address at which a verified catalog offers exactly this package in that channel.
   Result<std::string> SignedURL(const manifest::Manifest& catalog, std::string_view channel) const;
 };

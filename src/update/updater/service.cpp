@@ -3,6 +3,7 @@
 #include "base/path/path.h"
 #include "core/fsutil/hash.h"
 #include "core/version/version.h"
+#include "platform/files/files.h"
 #include "update/updater/catalog_cache.h"
 #include "update/updater/extract.h"
 #include "update/updater/fetch.h"
@@ -101,13 +102,28 @@ Result<std::string> Service::signedURL(const cancel::Context& context, const Pac
   return package.SignedURL(*verified.Manifest, source.Channel);
 }
 
+// A folder at a package's name would stand in the way of every download of it, so the package then goes by a name that
+// carries its whole hash. Whatever else downloads it finds the same name.
+Result<std::string> Service::archivePath(const PackageDownload& package) const {
+  const auto standsInTheWay = [](const std::string& path) {
+    const auto info = files::Lstat(path);
+    return info && !info->IsRegular();
+  };
+  const std::string usual = path::Join(paths_.DownloadsDir, package.Filename);
+  if (!standsInTheWay(usual)) return usual;
+  const std::string spare = path::Join(paths_.DownloadsDir, package.SpareFilename());
+  if (!standsInTheWay(spare)) return spare;
+  return Errorf("{} is a folder, where the launcher keeps a downloaded package.\nRemove the folder {}, then try again.",
+                usual, usual);
+}
+
 Result<std::string> Service::download(const cancel::Context& context, const PackageDownload& package,
                                       const CatalogSource& source, const ProgressFunc& progress,
                                       std::string_view workTag) {
   TRY(checkCancelled(context));
   if (package.SHA256.empty()) return Error("package hash is missing");
 
-  std::string archive = path::Join(paths_.DownloadsDir, package.Filename);
+  std::string archive = TRY(archivePath(package));
   if (fsutil::HasHash(archive, package.SHA256)) {
     report(progress, Stage::Download, package.Size, package.Size, "Using cached archive");
     return archive;

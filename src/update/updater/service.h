@@ -131,6 +131,8 @@ class Service {
   Result<std::string> signedURL(const cancel::Context& context, const PackageDownload& package,
                                 const CatalogSource& source);
 
+  Result<std::string> archivePath(const PackageDownload& package) const;
+
   // Gives the path of the package's archive in the downloads folder. The partial download is named with the tag of the
   // operation's journal.
   Result<std::string> download(const cancel::Context& context, const PackageDownload& package,

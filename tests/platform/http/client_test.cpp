@@ -114,5 +114,37 @@ TEST_F(HTTP, ProxiesComeFromTheEnvironment) {
   EXPECT_THAT(service_.Requests().at(0).Target, testing::StartsWith("http://catalog.velqor.test"));
 }
 
+// The login goes out only once the proxy asks for it, and only once. (Wine sends the request through a tunnel before it
+// looks at the proxy's answer, so this takes a plain address.)
+TEST_F(HTTP, AProxyThatAsksForALoginGetsTheOneInTheSetting) {
+  const std::string proxy = Must(url::Parse(service_.ProxyURL())).Host;
+  const std::string address = "http://catalog.velqor.test" + std::string(FilePath);
+  const auto loginsSent = [&] {
+    std::vector<std::string> logins;
+    for (support::Request& request : service_.Requests()) logins.push_back(request.Headers["proxy-authorization"]);
+    return logins;
+  };
+  service_.RequireProxyLogin("me:s@cret");
+  const std::string basic = "Basic bWU6c0BjcmV0";  // me:s@cret
+
+  std::optional<ScopedEnv> setting;
+  setting.emplace("HTTP_PROXY", fmt::format("http://me:s%40cret@{}", proxy));
+  EXPECT_THAT(fetch(client_, {address}), Gives(testing::SizeIs(Content.size())));
+  EXPECT_EQ(loginsSent().front(), "");
+  EXPECT_EQ(loginsSent().back(), basic);
+  EXPECT_THAT(loginsSent(), testing::Contains(basic).Times(1));
+
+  setting.emplace("HTTP_PROXY", fmt::format("http://me:wrong%21@{}", proxy));
+  const size_t before = service_.Requests().size();
+  const auto refused = fetch(client_, {address});
+  EXPECT_THAT(refused, FailsAs(ErrProxyLoginRefused));
+  EXPECT_THAT(refused,
+              FailsWith(testing::AllOf(
+                  EndsWith(fmt::format("\nThe proxy {} refused the user name and password in HTTP_PROXY.", proxy)),
+                  testing::Not(HasSubstr("wrong")))));
+  const std::vector<std::string> logins = loginsSent();
+  EXPECT_THAT(std::vector(logins.begin() + before, logins.end()), testing::Contains("Basic bWU6d3Jvbmch").Times(1));
+}
+
 }  // namespace
 }  // namespace velqor::http

@@ -1,8 +1,12 @@
 #include <thread>
 
+#include "base/path/path.h"
 #include "core/fsutil/hash.h"
+#include "platform/files/files.h"
 #include "support/file_faults.h"
+#include "update/updater/extract.h"
 #include "update/updater/fetch.h"
+#include "update/updater/file_names.h"
 #include "update/updater/sandbox.h"
 
 namespace velqor::updater {
@@ -106,6 +110,50 @@ TEST_F(Download, ReplacesADamagedArchive) {
   WriteFile(Must(service_.LatestBackup("fog")).Record.ArchivePath, "damaged");
   EXPECT_THAT(install(request), Succeeds());
   EXPECT_THAT(server_.Requests(FilesPath), SizeIs(2));
+}
+
+// While this window downloads a package to read its INI, another one on the data folder downloads it too, puts it in
+// place and unpacks it, with the archive open.
+TEST_F(Download, UsesThePackageThatAnotherWindowPutInPlaceMeanwhile) {
+  server_.PublishPatch({"fog", "1.0", {{"velqor/fog.qvp", moduleBytes("fog", "1.0")}, {"fog.ini", "thick=1"}}});
+  const InstallRequest request = fetchOffer(server_, "fog");
+  const std::string cached = path::Join(paths_.DownloadsDir, archiveFilename(request.Entry));
+  const std::string copy = root_ / "other/fog.zip";
+  Must(fetchFile(client_, {}, {request.Entry.URL, request.Entry.SHA256, request.Entry.Size}, copy, {}));
+
+  server_.Misbehave(FilesPath, Fault::StallBody);
+  std::jthread reader([&] {
+    EXPECT_THAT(service_.ReadCatalogINI({}, request.Entry, request.CatalogSource, "fog.ini"), Gives("thick=1"));
+  });
+  server_.WaitForRequest(FilesPath, 2);
+  Must(files::Rename(copy, cached));
+  const zip::Archive unpacking = Must(openArchive(cached));
+  server_.Behave();
+  reader.join();
+
+  EXPECT_TRUE(fsutil::HasHash(cached, request.Entry.SHA256));
+  EXPECT_THAT(server_.Requests(FilesPath), SizeIs(2));
+  EXPECT_THAT(leftovers(), IsEmpty());
+}
+
+TEST_F(Download, GoesByAnotherNameWhereAFolderStandsAtThePackagesName) {
+  server_.PublishPatch({"fog", "1.0", {{"velqor/fog.qvp", moduleBytes("fog", "1.0")}, {"fog.ini", "thick=1"}}});
+  const InstallRequest request = fetchOffer(server_, "fog");
+  const std::string usual = path::Join(paths_.DownloadsDir, archiveFilename(request.Entry));
+  WriteFile(path::Join(usual, "stray.txt"), "mine");
+
+  EXPECT_THAT(install(request), Succeeds());
+  EXPECT_THAT(service_.ReadCatalogINI({}, request.Entry, request.CatalogSource, "fog.ini"), Gives("thick=1"));
+  EXPECT_THAT(server_.Requests(FilesPath), SizeIs(1)) << "the INI reader reuses the install's download";
+  EXPECT_EQ(ReadTree(usual), (Tree{{"stray.txt", "mine"}}));
+  EXPECT_THAT(leftovers(), IsEmpty());
+
+  // With folders at both names, the player has to hear which one is in the way.
+  Must(files::RemoveAll(Must(service_.LatestBackup("fog")).Record.ArchivePath));
+  Must(files::MkdirAll(Must(service_.LatestBackup("fog")).Record.ArchivePath));
+  EXPECT_THAT(install(request), FailsWith(fmt::format("{} is a folder, where the launcher keeps a downloaded package.\n"
+                                                      "Remove the folder {}, then try again.",
+                                                      usual, usual)));
 }
 
 }  // namespace
