@@ -31,6 +31,8 @@ struct Input {
   // Of the press in MouseJustDown, as Windows tells it.
   std::optional<window::InputTime> PressTime{};
   bool DoubleClick = false;  // it is the second click of a double click
+  // Of the key in Keys, on the same clock, so that a click can be timed from a key that closed what it lands on.
+  std::optional<window::InputTime> KeyTime{};
 
   Point Pointer() const { return {MouseX, MouseY}; }
   bool InRect(Rect rect) const { return rect.Contains(Pointer()); }

@@ -73,7 +73,10 @@ void InputQueue::apply(window::WheelTurned event, Input& input) {
   input.WheelY += event.Y;
 }
 
-void InputQueue::apply(window::KeyPressed event, Input& input) { input.Keys.push_back(event.Code); }
+void InputQueue::apply(window::KeyPressed event, Input& input) {
+  input.Keys.push_back(event.Code);
+  input.KeyTime = event.Time;
+}
 void InputQueue::apply(window::ModifiersChanged event, Input&) { modifiers_ = event; }
 void InputQueue::apply(window::CharacterTyped event, Input& input) { input.Chars.push_back(event.Code); }
 void InputQueue::apply(window::CloseRequested, Input& input) { input.CloseRequested = true; }

@@ -105,6 +105,10 @@ class Window:
         tenth of a second that xdotool waits after each.)"""
         xdotool("mousemove", self._x + x, self._y + y, "click", "--repeat", 2, "--delay", round(seconds * 1000), 1)
 
+    def press_then_click(self, key, x, y, seconds):
+        """A key, and that many seconds after it a click that leaves the pointer in place."""
+        xdotool("windowfocus", self._id, "mousemove", self._x + x, self._y + y, "key", key, "sleep", seconds, "click", 1)
+
     def press(self, key):
         xdotool("windowfocus", self._id, "key", key)
 

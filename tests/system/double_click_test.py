@@ -103,5 +103,9 @@ class DoubleClickTest(journey.Journey):
         self.close(launcher)
 
     def save_picture(self, name):
-        picture = BUILD_DIR / "pictures" / f"{name}.png"
-        write_files(picture.parent, {picture.name: desktop.screenshot()})
+        save_picture(name)
+
+
+def save_picture(name):
+    picture = BUILD_DIR / "pictures" / f"{name}.png"
+    write_files(picture.parent, {picture.name: desktop.screenshot()})

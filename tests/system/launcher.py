@@ -53,6 +53,7 @@ PLACES = {
     "fourth row's button": Place(644, 448, ACCENT),
     "Enable anyway": Place(700, 440, ACCENT),  # in the question about a patch that wants a newer loader
     "error on the message line": Place(235, 741, DANGER),
+    "Save in the question about unsaved changes": Place(700, 430, ACCENT),
 }
 
 # One line of pixels through the status bar's message, from its coloured dot on.

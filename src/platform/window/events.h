@@ -61,6 +61,7 @@ struct WheelTurned {
 struct KeyPressed {
   Key Code = Key::None;
   bool Repeat = false;
+  InputTime Time{};
 };
 
 struct ModifiersChanged {

@@ -91,7 +91,9 @@ void InputMessages::cancelPress() {
 void InputMessages::pressKey(uintptr_t virtualKey, intptr_t details) {
   const WORD flags = HIWORD(details);
   const bool onKeypad = virtualKey == VK_RETURN && (flags & KF_EXTENDED) != 0;
-  listener_.OnEvent(KeyPressed{onKeypad ? Key::KeypadEnter : static_cast<Key>(virtualKey), (flags & KF_REPEAT) != 0});
+  listener_.OnEvent(KeyPressed{.Code = onKeypad ? Key::KeypadEnter : static_cast<Key>(virtualKey),
+                               .Repeat = (flags & KF_REPEAT) != 0,
+                               .Time = messageTime()});
 }
 
 // Text from an input method arrives here too: the default window procedure passes it on as characters.

@@ -19,6 +19,9 @@ class Dialog : public std::enable_shared_from_this<Dialog> {
   // Escape is the dialog's own business.
   virtual void Update(Context& context, const engine::Input& input) = 0;
   virtual void Draw(engine::Canvas canvas, const Context& context) = 0;
+
+  // Its panel. A key that closes or answers the dialog counts as a press there, which the shell tells the guard.
+  virtual engine::Rect Place(const Context& context) const = 0;
 };
 
 // Dims the window, and paints an empty panel with its shadow.

@@ -37,6 +37,8 @@ class DocumentDialog final : public core::Dialog {
     core::UpdateButton(context, extra_, extraRect(layout.Buttons), rest);
   }
 
+  Rect Place(const core::Context& context) const override { return PanelLayout(context.Window()).Panel; }
+
   void Draw(engine::Canvas canvas, const core::Context& context) override {
     const PanelLayout layout(context.Window());
     core::DrawDialogFrame(canvas, layout.Panel);

@@ -56,6 +56,7 @@ class INIDialog final : public core::Dialog {
   void Load(Context& context, size_t index);
   void Update(Context& context, const Input& input) override;
   void Draw(engine::Canvas canvas, const Context& context) override;
+  Rect Place(const Context& context) const override { return PanelLayout(context.Window()).Panel; }
 
  private:
   void loadInstalled(const Context& context);

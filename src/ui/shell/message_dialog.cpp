@@ -75,6 +75,8 @@ class MessageDialog final : public core::Dialog {
     update(buttons_.Extra, layout.Extra);
   }
 
+  Rect Place(const core::Context& context) const override { return layOut(context).Panel; }
+
   void Draw(engine::Canvas canvas, const core::Context& context) override {
     const Layout layout = layOut(context);
     core::DrawDialogFrame(canvas, layout.Panel);

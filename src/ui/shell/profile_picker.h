@@ -23,6 +23,9 @@ class ProfilePicker {
 
   void Draw(engine::Canvas canvas) const;
 
+  // Where its rows hang.
+  engine::Rect Place() const { return box(); }
+
  private:
   struct Row {
     config::GameProfile Profile;

@@ -74,9 +74,17 @@ void UI::updateFrame(Input input) {
   if (dialog) {
     picker_.reset();
     dialog->Update(context_, input);
+    if (context_.OpenDialog() != dialog) answered(input, "dialog", dialog->Place(context_));
   } else if (!header_.CanSwitchProfile() || !picker_->Update(input)) {
+    answered(input, "profile picker", picker_->Place());
     closePicker();
   }
+}
+
+// A key that closed what stood there counts as a press on it, so that a click that follows at once does nothing that
+// it bared. A click that closed it was named by its own control.
+void UI::answered(const Input& input, std::string_view what, engine::Rect place) {
+  if (!input.Keys.empty()) context_.Clicks.Answered(input, what, place);
 }
 
 void UI::updateScreenAndChrome(Input input) {

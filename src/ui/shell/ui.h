@@ -37,6 +37,7 @@ class UI final : public engine::Program {
   bool updateChrome(const engine::Input& input);
   void openPicker();
   void closePicker();
+  void answered(const engine::Input& input, std::string_view what, engine::Rect place);
 
   ShellContext context_;
   Sidebar sidebar_{context_};

@@ -42,6 +42,11 @@ bool ClickGuard::AllowsSelecting(std::string_view what) {
   return meant;
 }
 
+void ClickGuard::Answered(const engine::Input& input, std::string_view what, engine::Rect place) {
+  first_.reset();
+  latest_ = Click{input.KeyTime, std::string(what), place};
+}
+
 // One that was refused counts as the click it was meant as, so that a third click does not act either.
 void ClickGuard::refuse() {
   latest_->What = first_->What;

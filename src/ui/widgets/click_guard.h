@@ -13,7 +13,8 @@ namespace velqor::ui::widgets {
 // The second click of a double click may land on a control that has just taken the place of the one that the first
 // click used: Update takes Rollback's place once the patch is rolled back, and the list is bared where the button of a
 // dialog stood. It was meant for the one that went, so it does nothing. The window has one guard, which sees every
-// press wherever it lands, and every control that acts asks it first.
+// press wherever it lands, and every control that takes a press names it, whether or not it acts: otherwise the next
+// press would not count as a second click.
 class ClickGuard {
  public:
   // Every press of the window, before any control sees it; the time of a double click is the user's.
@@ -27,6 +28,10 @@ class ClickGuard {
   // The same for a control that only selects, such as a row of a list. Nothing takes its place by its doing, so a click
   // on it begins no double click: a player who clicks again and again on a row until its button comes gets the button.
   bool AllowsSelecting(std::string_view what);
+
+  // A key that closes or answers what stood at `place`, such as a dialog or the open rows of a drop-down, counts as a
+  // press on it there, timed by the key: a click in that place within the double-click time was meant for it too.
+  void Answered(const engine::Input& input, std::string_view what, engine::Rect place);
 
  private:
   struct Click {

@@ -50,14 +50,21 @@ engine::Rect ComboBox::Extent() const {
   return {Rect.Left, Rect.Top, Rect.Right, Rect.Bottom + rows * RowHeight};
 }
 
-bool ComboBox::Update(const Input& input) {
+bool ComboBox::Update(const Input& input, ClickGuard& guard, std::string_view what) {
   if (Rect.Empty()) return false;
-  if (input.JustPressed(Key::Escape) && std::exchange(Open, false)) return true;
+  if (Open && input.JustPressed(Key::Escape)) {
+    guard.Answered(input, what, Extent());
+    Open = false;
+    return true;
+  }
 
   const auto row = state_.hovered = rowAt(*this, input);
   if (!TakesPress(input)) return false;
+  // One that was meant for another control still closes the rows, but chooses nothing.
+  const bool meant = guard.Allows(what, Extent());
+  if (!meant && !Open) return false;
   Open = !Open;
-  if (row && Options[*row].Value != Value) {
+  if (meant && row && Options[*row].Value != Value) {
     Value = Options[*row].Value;
     if (const auto onChange = OnChange) onChange(std::string(Value));
   }

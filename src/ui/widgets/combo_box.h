@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/theme/theme.h"
+#include "ui/widgets/click_guard.h"
 #include "ui/widgets/input.h"
 
 namespace velqor::ui::widgets {
@@ -36,8 +37,10 @@ struct ComboBox {
     return input.MouseJustDown && !Rect.Empty() && (Open || input.InRect(Rect));
   }
 
-  // Tells whether it opened or closed; a change of the hovered row does not count. A press anywhere closes it.
-  bool Update(const Input& input);
+  // Tells whether it opened or closed; a change of the hovered row does not count. A press anywhere closes it. Each
+  // press that it takes, and Escape that closes it, go to the guard as the control `what`, where its rows stood: its
+  // options hang over other controls, which a double click on one must leave alone.
+  bool Update(const Input& input, ClickGuard& guard, std::string_view what);
 
   void Draw(engine::Canvas canvas, const theme::Theme& theme) const;
 

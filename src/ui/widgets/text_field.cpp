@@ -114,8 +114,10 @@ void TextField::Blur() {
   state_.scroll = 0;
 }
 
-TextField::Outcome TextField::Update(const Input& input, const theme::Theme& theme) {
+TextField::Outcome TextField::Update(const Input& input, const theme::Theme& theme, ClickGuard& guard,
+                                     std::string_view what) {
   const bool pressedInside = input.MouseJustDown && Hovered(input);
+  if (pressedInside && !guard.Allows(what, Rect)) return {};
   if (!Focused && !pressedInside) return {};
   if (input.MouseJustDown && !pressedInside) {
     Blur();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/theme/theme.h"
+#include "ui/widgets/click_guard.h"
 #include "ui/widgets/input.h"
 
 namespace velqor::ui::widgets {
@@ -34,7 +35,8 @@ struct TextField {
   void Blur();
 
   bool Hovered(const Input& input) const { return input.InRect(Rect); }
-  Outcome Update(const Input& input, const theme::Theme& theme);
+  // A press inside goes to the guard as the control `what`; one that the guard refuses neither focuses nor blurs it.
+  Outcome Update(const Input& input, const theme::Theme& theme, ClickGuard& guard, std::string_view what);
 
   void Draw(engine::Canvas canvas, const theme::Theme& theme) const;
 

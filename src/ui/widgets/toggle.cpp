@@ -12,7 +12,7 @@ widgora::Toggle& mirrored(widgora::Toggle& kit, const Toggle& toggle) {
 
 }  // namespace
 
-bool Toggle::Update(const Input& input) {
+bool Toggle::Update(const Input& input, ClickGuard& guard, std::string_view what) {
   if (!state_.kit) state_.kit = std::make_unique<widgora::Toggle>();
   widgora::Toggle& kit = mirrored(*state_.kit, *this);
   const auto send = [&](widgora::MouseEventType type) {
@@ -24,7 +24,8 @@ bool Toggle::Update(const Input& input) {
   if (input.MouseJustDown) send(widgora::MouseEventDown);
   if (input.MouseJustUp) send(widgora::MouseEventUp);
 
-  if (kit.On() == On) return false;
+  // The kit is set back to On at the next update, so a refused flip leaves no trace.
+  if (kit.On() == On || !guard.Allows(what, Rect)) return false;
   On = kit.On();
   if (const auto onChange = OnChange) onChange(On);
   return true;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "toolkit/widgora/toggle.h"
+#include "ui/widgets/click_guard.h"
 #include "ui/widgets/input.h"
 
 namespace velqor::ui::widgets {
@@ -19,8 +20,8 @@ struct Toggle {
 
   bool Hovered(const Input& input) const { return !Disabled && input.InRect(Rect); }
 
-  // Tells whether it flipped, which takes a press and a release inside.
-  bool Update(const Input& input);
+  // Tells whether it flipped, which takes a press and a release inside, and the guard's leave for the control `what`.
+  bool Update(const Input& input, ClickGuard& guard, std::string_view what);
 
   void Draw(engine::Canvas canvas) const;
 

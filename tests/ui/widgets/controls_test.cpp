@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "gestures.h"
 #include "support/images/images.h"
 #include "ui/widgets/button.h"
@@ -129,6 +131,73 @@ TEST(ClickGuard, BeginsNoDoubleClickWithAClickThatOnlySelects) {
   EXPECT_FALSE(guard.AllowsSelecting("row")) << "but it is refused as the second click of one that acted";
 }
 
+// A key that closed what stood at Box at `Key`, then a press at `Press` on a control that it bared.
+struct PressAfterAKey {
+  uint32_t Key, Press;
+  int X = 20;
+  bool Refused = true;
+};
+
+TEST(ClickGuard, CountsAKeyThatClosedSomethingAsAPressWhereItStood) {
+  const PressAfterAKey cases[] = {
+      {.Key = 1000, .Press = 1000},
+      {.Key = 1000, .Press = 1250},
+      {.Key = 1000, .Press = 1500, .Refused = false},
+      {.Key = 1000, .Press = 1100, .X = 120, .Refused = false},  // beside it
+  };
+  for (const PressAfterAKey& click : cases) {
+    SCOPED_TRACE(testing::Message() << click.Key << " " << click.Press << " at " << click.X);
+    ClickGuard guard;
+    guard.Answered({.Keys = {Key::Escape}, .KeyTime = window::InputTime(click.Key)}, "alert", Box);
+    Input press = PressAt(click.X, 20);
+    press.PressTime = window::InputTime(click.Press);
+    guard.Press(press, std::chrono::milliseconds(500));
+    EXPECT_EQ(guard.Allows("install", Box), !click.Refused);
+  }
+}
+
+// The first click of a double click lands on a control that takes it without acting elsewhere, and the second on a
+// button that stood under the same point all along, or that the first click bared.
+TEST(ClickGuard, HearsOfEveryPressThatADropDownAToggleOrAFieldTakes) {
+  const Rect under{10, 40, 110, 70};  // the drop-down's first option
+  const auto at = [](Input input, uint32_t time) {
+    input.PressTime = window::InputTime(time);
+    return input;
+  };
+  const std::function<void(ClickGuard&)> firstClicks[] = {
+      [&](ClickGuard& guard) {
+        ComboBox combo{.Rect = Box, .Options = {{"ja", "Japanese"}}, .Open = true};
+        guard.Press(at(PressAt(20, 50), 1000), std::chrono::milliseconds(500));
+        combo.Update(at(PressAt(20, 50), 1000), guard, "language");
+        ASSERT_EQ(combo.Value, "ja");
+      },
+      [&](ClickGuard& guard) {
+        Toggle toggle{.Rect = under};
+        guard.Press(at(PressAt(20, 50), 1000), std::chrono::milliseconds(500));
+        toggle.Update(at(PressAt(20, 50), 1000), guard, "switch");
+        toggle.Update(ReleaseAt(20, 50), guard, "switch");
+        ASSERT_TRUE(toggle.On);
+      },
+      [&](ClickGuard& guard) {
+        TextField field{.Rect = under};
+        guard.Press(at(PressAt(20, 50), 1000), std::chrono::milliseconds(500));
+        field.Update(at(PressAt(20, 50), 1000), SharedTheme(), guard, "name");
+        ASSERT_TRUE(field.Focused);
+      },
+  };
+  for (const auto& firstClick : firstClicks) {
+    SCOPED_TRACE(&firstClick - firstClicks);
+    ClickGuard guard;
+    firstClick(guard);
+    int clicks = 0;
+    Button beta{.OnClick = [&] { ++clicks; }, .Rect = under};
+    guard.Press(at(PressAt(20, 50), 1150), std::chrono::milliseconds(500));
+    beta.Update(PressAt(20, 50), guard, "Beta");
+    beta.Update(ReleaseAt(20, 50), guard, "Beta");
+    EXPECT_EQ(clicks, 0);
+  }
+}
+
 TEST(ComboBox, OpensChoosesAndCloses) {
   std::vector<std::string> chosen;
   ComboBox combo{.Rect = Box,
@@ -148,7 +217,8 @@ TEST(ComboBox, OpensChoosesAndCloses) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(&step - steps);
-    EXPECT_EQ(combo.Update(step.Given), step.Changed);
+    ClickGuard guard;
+    EXPECT_EQ(combo.Update(step.Given, guard, "combo"), step.Changed);
     EXPECT_EQ(combo.Open, step.Open);
     EXPECT_EQ(combo.Hovered(onSecond), step.Open);
   }
@@ -158,8 +228,9 @@ TEST(ComboBox, OpensChoosesAndCloses) {
 TEST(Toggle, FlipsOnlyWhenEnabledAndReleasedInside) {
   std::vector<bool> reported;
   Toggle toggle{.Rect = Box, .OnChange = [&](bool on) { reported.push_back(on); }};
+  ClickGuard guard;
   const auto click = [&](int releaseX) {
-    return toggle.Update(PressAt(20, 20)), toggle.Update(ReleaseAt(releaseX, 20));
+    return toggle.Update(PressAt(20, 20), guard, "toggle"), toggle.Update(ReleaseAt(releaseX, 20), guard, "toggle");
   };
   EXPECT_FALSE(click(0));
   EXPECT_TRUE(click(20));
@@ -171,11 +242,12 @@ TEST(Toggle, FlipsOnlyWhenEnabledAndReleasedInside) {
 
 TEST(Toggle, DoesNotStayLitWhenThePointerLeftWhileItWasDisabled) {
   Toggle toggle{.Rect = Box};
-  toggle.Update(PointAt(20, 20));
+  ClickGuard guard;
+  toggle.Update(PointAt(20, 20), guard, "toggle");
   toggle.Disabled = true;
-  toggle.Update({});
+  toggle.Update({}, guard, "toggle");
   toggle.Disabled = false;
-  toggle.Update({});
+  toggle.Update({}, guard, "toggle");
 
   engine::Image used({120, 50}), fresh({120, 50});
   toggle.Draw(used);
@@ -232,7 +304,7 @@ TEST(SelectableList, ScrollsBackToItsSelectionWhenTheCountChanges) {
 
 // Gives a new widget the inputs, the last of which must run the callback that destroys it.
 template <class Widget>
-void expectToSurvive(Widget prototype, auto callback, std::initializer_list<Input> inputs, const auto&... more) {
+void expectToSurvive(Widget prototype, auto callback, std::initializer_list<Input> inputs, auto&&... more) {
   auto widget = std::make_unique<Widget>(std::move(prototype));
   std::string log;
   (*widget).*callback = [&, captured = std::string(40, 'x')](const auto&... arguments) {
@@ -245,12 +317,15 @@ void expectToSurvive(Widget prototype, auto callback, std::initializer_list<Inpu
 
 TEST(Widgets, MayBeDestroyedByTheirCallbacks) {
   const Input press = PressAt(20, 20), release = ReleaseAt(20, 20);
+  ClickGuard guard;
   expectToSurvive(Button{.Rect = Box}, &Button::OnClick, {press, release});
-  expectToSurvive(Toggle{.Rect = Box}, &Toggle::OnChange, {press, release});
-  expectToSurvive(ComboBox{.Rect = Box, .Options = {{"a", "A"}}}, &ComboBox::OnChange, {press, PressAt(20, 50)});
+  expectToSurvive(Toggle{.Rect = Box}, &Toggle::OnChange, {press, release}, guard, "toggle");
+  expectToSurvive(ComboBox{.Rect = Box, .Options = {{"a", "A"}}}, &ComboBox::OnChange, {press, PressAt(20, 50)}, guard,
+                  "combo");
   expectToSurvive(SelectableList{.Rect = Box, .ItemCount = 3}, &SelectableList::OnSelect,
                   {{.Keys = {Key::Down, Key::End}}});
-  expectToSurvive(TextField{.Rect = Box}, &TextField::OnChange, {press, {.Chars = U"ab"}}, SharedTheme());
+  expectToSurvive(TextField{.Rect = Box}, &TextField::OnChange, {press, {.Chars = U"ab"}}, SharedTheme(), guard,
+                  "field");
 }
 
 }  // namespace

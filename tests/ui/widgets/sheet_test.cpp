@@ -94,7 +94,8 @@ void Sheet::switches() {
     for (const State state : {Idle, Hovered, Disabled}) {
       cell(44, [&](Canvas canvas, Rect rect) {
         Toggle toggle{.Rect = rect, .On = on, .Disabled = state == Disabled};
-        toggle.Update(inputFor(state, rect));
+        ClickGuard guard;
+        toggle.Update(inputFor(state, rect), guard, "switch");
         toggle.Draw(canvas);
       });
     }
@@ -117,7 +118,8 @@ void Sheet::lists() {
     cell(150, [&](Canvas canvas, Rect rect) {
       ComboBox combo{.Rect = Rect::At(rect.TopLeft(), {150, 30}), .Value = open ? "2" : "1", .Open = open};
       combo.Options = {{"0", Words[0]}, {"1", Words[1]}, {"2", Words[2]}};
-      combo.Update(PointAt(rect.Left, rect.Top + 35));
+      ClickGuard guard;
+      combo.Update(PointAt(rect.Left, rect.Top + 35), guard, "combo");
       combo.Draw(canvas, theme_);
     });
   }

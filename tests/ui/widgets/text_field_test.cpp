@@ -11,7 +11,7 @@ using testing::ElementsAre;
 
 class Field : public testing::Test {
  protected:
-  TextField::Outcome update(const Input& input) { return field.Update(input, SharedTheme()); }
+  TextField::Outcome update(const Input& input) { return field.Update(input, SharedTheme(), guard, "field"); }
 
   engine::Image drawn() const {
     engine::Image image({200, 40});
@@ -28,6 +28,7 @@ class Field : public testing::Test {
   }
 
   std::vector<std::string> versions;
+  ClickGuard guard;
   TextField field{
       .Rect = {10, 0, 160, 40}, .Focused = true, .OnChange = [this](auto text) { versions.push_back(text); }};
 };

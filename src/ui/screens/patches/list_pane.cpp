@@ -40,7 +40,7 @@ bool ListPane::UpdateFilter(Context& context, const Input& input) {
   filterField_.Rect = layout_.FilterBox;
   filterField_.Placeholder = context.T("Filter patches");
   const std::string before = filterField_.Text;
-  filterField_.Update(input, context.Theme);
+  filterField_.Update(input, context.Theme, context.Clicks, "filter");
   if (filterField_.Text != before) resetSelection();
   updateTabs(context, input);
 
@@ -58,7 +58,7 @@ void ListPane::updateTabs(Context& context, const Input& input) {
     if (!input.InRect(layout_.Tabs[i])) continue;
     context.Hand = true;
     const auto tab = static_cast<PatchFilter>(i);
-    if (input.MouseJustUp && filter_ != tab && context.Clicks.Allows(TabLabel(tab), layout_.Tabs[i])) {
+    if (input.MouseJustUp && context.Clicks.Allows(TabLabel(tab), layout_.Tabs[i]) && filter_ != tab) {
       filter_ = tab;
       resetSelection();
     }
@@ -105,13 +105,9 @@ bool ListPane::UpdateLoaderSelect(Context& context, const Input& given) {
   if (!input.InRect(layout_.Body)) input.MouseX = input.MouseY = -1;  // part of the box may lie under the header
 
   placeLoaderSelect();
-  // Its options lie over the rows, so a double click on one must not end on the switch below.
-  if (loaderSelect_.TakesPress(input) && !context.Clicks.Allows("loader select", loaderSelect_.Extent())) {
-    input.MouseJustDown = false;
-  }
   const bool hovered = loaderSelect_.Hovered(input);
   const std::string current = loaderSelect_.Value;
-  loaderSelect_.Update(input);
+  loaderSelect_.Update(input, context.Clicks, "loader select");
   if (loaderSelect_.Value != current) ChangeLoaderDLL(context, loaderSelect_.Value);
   return hovered || loaderSelect_.Open;
 }

@@ -57,15 +57,15 @@ void ProfilesScreen::Update(Context& context, const engine::Input& given) {
 
   FormInput input(context, rest);
   const std::string previousGame = form_.Game.Value;
-  if (input.Chosen(form_.Game, layout.Game, {&form_.Name, &form_.Folder, &form_.Cover})) {
+  if (input.Chosen(form_.Game, layout.Game, "game", {&form_.Name, &form_.Folder, &form_.Cover})) {
     form_.GameChanged(previousGame);
   }
   updateProfileButtons(context, input, layout);
   updateFormButtons(context, input, layout);
   updateRows(context, input, layout, snapshot.Config);
-  updateField(context, input, form_.Name, layout.NameField);
-  updateField(context, input, form_.Folder, layout.FolderField);
-  updateField(context, input, form_.Cover, layout.CoverField);
+  updateField(context, input, form_.Name, layout.NameField, "profile name");
+  updateField(context, input, form_.Folder, layout.FolderField, "game folder");
+  updateField(context, input, form_.Cover, layout.CoverField, "cover");
 }
 
 void ProfilesScreen::placeList(const ProfilesLayout& layout, const config::Config& stored) {
@@ -137,14 +137,15 @@ void ProfilesScreen::updateRows(Context& context, FormInput& input, const Profil
   for (size_t i = 0; i < stored.Profiles.size(); ++i) {
     const config::GameProfile& profile = stored.Profiles[i];
     const engine::Rect row = layout.Row(i, list_.ScrollOffset()).Intersect(layout.List);
-    if (input.Released(row) && !text::EqualFold(profile.ID, form_.ID())) {
+    if (input.Released(row, "profile row|" + profile.ID) && !text::EqualFold(profile.ID, form_.ID())) {
       core::ContinueAfterEdits(context, *this, [this, profile] { form_.Load(profile); });
     }
   }
 }
 
-void ProfilesScreen::updateField(Context& context, FormInput& input, widgets::TextField& field, engine::Rect rect) {
-  const auto typing = input.Typed(field, rect);
+void ProfilesScreen::updateField(Context& context, FormInput& input, widgets::TextField& field, engine::Rect rect,
+                                 std::string_view what) {
+  const auto typing = input.Typed(field, rect, what);
   if (typing.Edited) form_.Edited(field);
   if (typing.Submitted) SaveChanges(context);
 }

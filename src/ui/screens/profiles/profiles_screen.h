@@ -49,7 +49,8 @@ class ProfilesScreen final : public core::EditableScreen {
   void updateProfileButtons(core::Context& context, FormInput& input, const ProfilesLayout& layout);
   void updateFormButtons(core::Context& context, FormInput& input, const ProfilesLayout& layout);
   void updateRows(core::Context& context, FormInput& input, const ProfilesLayout& layout, const config::Config& stored);
-  void updateField(core::Context& context, FormInput& input, widgets::TextField& field, engine::Rect rect);
+  void updateField(core::Context& context, FormInput& input, widgets::TextField& field, engine::Rect rect,
+                   std::string_view what);
   void disableButtons(bool disabled);
 
   void createProfile(core::Context& context);

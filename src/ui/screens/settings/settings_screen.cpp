@@ -124,12 +124,12 @@ void SettingsScreen::Update(Context& context, const Input& input) {
 
   const SettingsLayout layout(context.Content);
   FormInput form(context, input);
-  if (form.Chosen(language_, layout.Language, {&logPath_})) dirty_ = true;
+  if (form.Chosen(language_, layout.Language, "language", {&logPath_})) dirty_ = true;
   updateButtons(context, form, layout);
   updateChannel(form, layout);
   updateLogPath(context, form, layout);
-  if (form.Flipped(startup_, layout.StartupToggle)) dirty_ = true;
-  if (form.Flipped(network_, layout.NetworkToggle)) dirty_ = true;
+  if (form.Flipped(startup_, layout.StartupToggle, "check at startup")) dirty_ = true;
+  if (form.Flipped(network_, layout.NetworkToggle, "network access")) dirty_ = true;
 }
 
 void SettingsScreen::updateButtons(Context& context, FormInput& form, const SettingsLayout& layout) {
@@ -159,7 +159,7 @@ void SettingsScreen::updateChannel(FormInput& form, const SettingsLayout& layout
 void SettingsScreen::updateLogPath(Context& context, FormInput& form, const SettingsLayout& layout) {
   logPath_.Placeholder = context.T("Default (%s)", shortPath(context.App.Paths().LogFile));
   if (form.Pressed(Key::Tab)) logPath_.Focus();
-  const auto typing = form.Typed(logPath_, layout.LogField);
+  const auto typing = form.Typed(logPath_, layout.LogField, "log path");
   if (typing.Edited) dirty_ = true;
   if (typing.Submitted) SaveChanges(context);
 }

@@ -1,0 +1,100 @@
+import json
+import time
+
+import journey
+from double_click_test import OVER_OK_AND_AN_INSTALL, SETTLE_SECONDS, save_picture
+from launcher import PLACES
+
+# In the window as it opens, on the Settings screen.
+SETTINGS = 190, 192
+LANGUAGE_BOX = 366, 153
+# Where the open list's "Japanese" covers the Beta channel's button.
+OVER_JAPANESE_AND_BETA = 400, 268
+SAVE_SETTINGS = 959, 661
+
+# On the Game Profiles screen.
+NEW_PROFILE = 451, 111
+FIRST_PROFILE = 380, 182
+PROFILE_NAME = 600, 242
+# The fifth profile's row, where the question about unsaved changes has its "Discard changes".
+OVER_A_PROFILE_AND_DISCARD = 400, 430
+
+
+class PressesTest(journey.Journey):
+    """Every press that a control takes, and every key that closes a dialog or a drop-down, tells the window's guard, so
+    that the second click of a double click does nothing that the first one bared."""
+
+    def test_a_click_right_after_escape_closed_an_alert_installs_nothing_beneath(self):
+        launcher = self.alert_over_the_rows()
+        for seconds in 0, 0.1:
+            launcher.window.press_then_click("Escape", *OVER_OK_AND_AN_INSTALL, seconds)
+            time.sleep(SETTLE_SECONDS)
+            self.assertNotIn("installed patch", self.log(), f"{seconds} s after Escape")
+            self.assertFalse(launcher.shows("OK of a one-line alert"))
+            launcher.click("error on the message line")
+            launcher.see("OK of a one-line alert")
+
+        # Later than a double click, the click is the player's own.
+        with launcher.succeeding():
+            launcher.window.press_then_click("Escape", *OVER_OK_AND_AN_INSTALL, self.double_click_seconds + 0.1)
+        self.assertEqual(self.log().count("installed patch"), 1)
+        self.close(launcher)
+
+    def test_an_alerts_ok_and_then_an_install_elsewhere_both_act(self):
+        launcher = self.alert_over_the_rows()
+        with launcher.succeeding():
+            launcher.window.click(*PLACES["OK of a one-line alert"][:2])
+            launcher.window.click(*PLACES["patch's button"][:2])
+        self.assertEqual(self.log().count("installed patch"), 1)
+        self.close(launcher)
+
+    def test_a_double_click_on_a_language_leaves_the_channel_beneath_alone(self):
+        self.publish_patch("1.0.0", {})
+        launcher = self.start_for_the_first_time()
+        launcher.see("patch's button")
+        launcher.window.click(*SETTINGS)
+        time.sleep(self.double_click_seconds)
+        launcher.window.click(*LANGUAGE_BOX)
+        time.sleep(self.double_click_seconds)
+        save_picture("the language drop-down open over the channel")
+        launcher.window.double_click(*OVER_JAPANESE_AND_BETA, 0.12)
+        time.sleep(self.double_click_seconds)
+        launcher.window.click(*SAVE_SETTINGS)
+        saved = lambda: json.loads((self.data / "config.json").read_text())
+        journey.wait_for("the saved language", lambda: saved()["language"] == "ja")
+        save_picture("the settings after a double click on Japanese")
+        self.assertEqual(saved()["update_channel"], "stable")
+        self.close(launcher)
+
+    def test_a_double_click_on_another_profile_keeps_the_question_about_an_edit(self):
+        self.publish_patch("1.0.0", {})
+        launcher = self.start_for_the_first_time()
+        launcher.see("patch's button")
+        launcher.click("Game Profiles")
+        for press in [NEW_PROFILE] * 4 + [FIRST_PROFILE]:
+            time.sleep(self.double_click_seconds)
+            launcher.window.click(*press)
+        launcher.window.click(*PROFILE_NAME)
+        launcher.window.type("Rainy")
+        time.sleep(self.double_click_seconds)
+        launcher.window.double_click(*OVER_A_PROFILE_AND_DISCARD, 0.15)
+        time.sleep(SETTLE_SECONDS)
+        save_picture("the question after a double click on another profile")
+        launcher.see("Save in the question about unsaved changes")
+        launcher.click("Save in the question about unsaved changes")
+        saved = lambda: [profile["name"] for profile in json.loads((self.data / "config.json").read_text())["profiles"]]
+        journey.wait_for("the edit to be saved", lambda: any("Rainy" in name for name in saved()))
+        self.close(launcher)
+
+    def alert_over_the_rows(self):
+        """Three patches to install, and an alert whose OK lies over the fourth row's Install."""
+        for id, name in ("wet-roads", "Wet Roads"), ("xenon-haze", "Xenon Haze"), ("yonder-fog", "Yonder Fog"):
+            self.publish_patch("1.0.0", {}, id=id, name=name)
+        launcher = self.start_for_the_first_time()
+        launcher.see("patch's button")
+        self.catalog.catalogs["orvik"].verbatim = b"{"  # the next check fails, and the list stays
+        launcher.click("Check for Updates")
+        launcher.see("error on the message line")
+        launcher.click("error on the message line")
+        launcher.see("OK of a one-line alert")
+        return launcher
