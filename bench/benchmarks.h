@@ -13,6 +13,7 @@ void MeasureCatalog(Report& report);
 void MeasureDiamonds(Report& report);
 void MeasureInstall(Report& report);
 void MeasureChanges(Report& report);
+void MeasureBackups(Report& report);
 void MeasureSize(Report& report);
 
 }  // namespace velqor::bench

@@ -21,7 +21,8 @@ struct Benchmark {
 constexpr Benchmark Benchmarks[] = {
     {"start", MeasureStart},     {"idle", MeasureIdling},     {"redraw", MeasureRedraw},
     {"list", MeasureLongList},   {"catalog", MeasureCatalog}, {"diamonds", MeasureDiamonds},
-    {"install", MeasureInstall}, {"changes", MeasureChanges}, {"size", MeasureSize},
+    {"install", MeasureInstall}, {"changes", MeasureChanges}, {"backups", MeasureBackups},
+    {"size", MeasureSize},
 };
 
 // Starts the command line of a process that is to run one benchmark itself.

@@ -159,14 +159,25 @@ void applyUpdateStatus(PatchView& row) {
   row.Action = !outdated ? PatchAction::Reinstall : *outdated ? PatchAction::Update : PatchAction::None;
 }
 
+// Whether the installed module is the release that the entry describes.
+bool isEntrysRelease(std::string_view installed, const manifest::Patch& entry) {
+  if (!IsKnownVersion(installed)) return false;
+  const auto order = manifest::Compare(installed, entry.Version);
+  return order && *order == 0;
+}
+
 PatchView matchedRow(const RowContext& context, const patches::Patch& module, const manifest::Patch& entry) {
   PatchView row = installedRow(context.Game, module);
   describeEntry(row, context, entry);
-  MergeRefs(row.Dependencies, DependencyRefs(entry.Dependencies));
-  MergeRefs(row.Conflicts, ConflictRefs(entry.Conflicts));
   if (row.Version == patches::UnknownVersion && listsModule(entry, module)) {
     row.Version = entry.Version;
     row.VersionSource = VersionOrigin::Manifest;
+  }
+  // What the entry requires and excludes is that of its own release. Another version, older or newer, may need other
+  // patches, and warnings about those would be about files that are not there.
+  if (isEntrysRelease(row.Version, entry)) {
+    MergeRefs(row.Dependencies, DependencyRefs(entry.Dependencies));
+    MergeRefs(row.Conflicts, ConflictRefs(entry.Conflicts));
   }
   applyUpdateStatus(row);
   return row;

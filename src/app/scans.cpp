@@ -117,22 +117,43 @@ std::optional<Sighting> lookAgain(Runtime& runtime, const patches::Manager& mana
 struct Scan {
   std::optional<Sighting> Look;
   Result<patches::ScanResult> Patches;
-  NewestBackups Backups = {};
+  std::optional<NewestBackups> Backups = NewestBackups{};  // none when they were left for another thread to read
 };
 
+// Where a scan runs: the window's thread waits for no backup record, and leaves those that it has not read yet.
+enum class Thread { Background, Window };
+
 // The look comes first, so that whatever changes while the scan reads makes the next look differ from it.
-Scan scan(Runtime& runtime, const patches::Manager& manager, std::shared_ptr<files::FolderWatch> watch) {
+Scan scan(Runtime& runtime, const patches::Manager& manager, std::shared_ptr<files::FolderWatch> watch,
+          Thread thread = Thread::Background) {
   Scan result{lookAt(runtime, manager, std::move(watch)), manager.Scan()};
   // Only an installed patch can be rolled back, so without any the backups need not be read.
-  if (result.Patches && !result.Patches->Patches.empty()) result.Backups = runtime.Updater.NewestBackups();
+  if (result.Patches && !result.Patches->Patches.empty()) {
+    result.Backups = thread == Thread::Window ? runtime.Updater.KnownNewestBackups() : runtime.Updater.NewestBackups();
+  }
   return result;
 }
 
-std::shared_ptr<const ScannedDisk> remember(std::optional<Sighting> look,
-                                            std::shared_ptr<const NewestBackups> backups) {
+// Rows whose backups are not those of the look do not show it, so that a change scans again.
+std::shared_ptr<const ScannedDisk> remember(std::optional<Sighting> look, std::shared_ptr<const NewestBackups> backups,
+                                            bool backupsAsLooked = true) {
   if (!look) return std::make_shared<const ScannedDisk>(nullptr, nullptr, 0, std::move(backups), nullptr);
   auto taken = std::make_shared<const DiskLook>(std::move(look->Look));
-  return std::make_shared<const ScannedDisk>(taken, std::move(look->Watch), look->Heard, std::move(backups), taken);
+  return std::make_shared<const ScannedDisk>(taken, std::move(look->Watch), look->Heard, std::move(backups),
+                                             backupsAsLooked ? taken : nullptr);
+}
+
+// Reads the backup records that a scan on the window's thread left, and gives them to the rows of that scan, unless
+// a later scan has taken their place.
+void readLeftBackups(Runtime& runtime, std::shared_ptr<const DiskLook> scanned) {
+  auto backups = std::make_shared<const NewestBackups>(runtime.Updater.NewestBackups());
+  const auto state = runtime.State.Write();
+  if (!state->Scanned || state->Scanned->Look != scanned) return;
+  auto read = std::make_shared<ScannedDisk>(*state->Scanned);
+  read->Backups = std::move(backups);
+  state->Scanned = std::move(read);
+  RebuildRows(runtime, *state);
+  state->Bump();
 }
 
 // Tells whether the result was still current, and so has been applied and reported.
@@ -145,7 +166,14 @@ bool apply(Runtime& runtime, const ScanTicket& ticket, Scan& scan, Report& repor
     return true;
   }
   state->Installed = std::move(scan.Patches->Patches);
-  state->Scanned = remember(std::move(scan.Look), std::make_shared<const NewestBackups>(std::move(scan.Backups)));
+  if (scan.Backups) {
+    state->Scanned = remember(std::move(scan.Look), std::make_shared<const NewestBackups>(*std::move(scan.Backups)));
+  } else {
+    // Until they are read, the rows keep the backups that they showed.
+    auto shown = state->Scanned ? state->Scanned->Backups : nullptr;
+    state->Scanned = remember(std::move(scan.Look), std::move(shown), false);
+    runtime.Workers.Start([&runtime, scanned = state->Scanned->Look] { readLeftBackups(runtime, scanned); });
+  }
   RebuildRows(runtime, *state);
   state->Bump();
   report(*state, Status{});
@@ -193,23 +221,26 @@ bool showsAsItIs(State& state, const ScannedDisk* basis, Sighting& look) {
 // A scan that is under way may have listed the folder before what the look saw, so its result goes. This one reports in
 // its place, so that the message line does not wait for it. Neither does it log what it finds: a scan that the player
 // asks for does that.
-Status scanInstead(Runtime& runtime) {
+Result<bool> scanInstead(Runtime& runtime) {
   const auto [ticket, watch] = [&runtime] {
     const auto state = runtime.State.Write();
     ++state->ScanEpoch;
     return std::pair{state->CurrentScan(), watchFor(*state, state->CurrentScan())};
   }();
-  Scan scanned = scan(runtime, *ticket.Manager, watch);
+  Scan scanned = scan(runtime, *ticket.Manager, watch, Thread::Window);
+  const bool backupsRead = scanned.Backups.has_value();
   Status outcome = Errorf("the patch folder changed during the scan");  // stays when the result came too late
   auto report = [&outcome](State& state, const Status& applied) {
     outcome = applied;
     reportScan(state, applied);
   };
   apply(runtime, ticket, scanned, report);
-  return outcome;
+  TRY(std::move(outcome));
+  return backupsRead;
 }
 
-Status bringRowsUpToDate(Runtime& runtime, std::string_view moduleName) {
+// Tells whether the rows show the backups as they are now.
+Result<bool> bringRowsUpToDate(Runtime& runtime, std::string_view moduleName) {
   const auto [current, basis] = [&runtime] {
     const auto state = runtime.State.Read();
     return std::pair{state->CurrentScan(), state->Scanned};
@@ -217,9 +248,8 @@ Status bringRowsUpToDate(Runtime& runtime, std::string_view moduleName) {
   if (!current.Manager) return ErrGameNotConfigured;
   std::optional<Sighting> look = basis ? lookAgain(runtime, *current.Manager, *basis, moduleName) : std::nullopt;
   if (!look) look = lookAt(runtime, *current.Manager, basis ? basis->Watch : nullptr);
-  if (look && showsAsItIs(*runtime.State.Write(), basis.get(), *look)) return {};
-  TRY(scanInstead(runtime), "scan patch files");
-  return {};
+  if (look && showsAsItIs(*runtime.State.Write(), basis.get(), *look)) return true;
+  return TRY(scanInstead(runtime), "scan patch files");
 }
 
 // The look that the rows were shown from, after a rename that they have followed. A rename changes the time of the
@@ -289,7 +319,9 @@ void FollowRename(State& state, const std::optional<Renamed>& renamed) {
 }
 
 Status CheckRowCurrent(Runtime& runtime, const PatchView& seen, ActsOn change) {
-  TRY(bringRowsUpToDate(runtime, seen.FileName));
+  const bool backupsShown = TRY(bringRowsUpToDate(runtime, seen.FileName));
+  // Their records are read in the background, and the list then shows whether the backup still stands.
+  if (change == ActsOn::Backup && !backupsShown) return ErrPatchListOutdated;
   const auto rows = runtime.State.Read()->Rows;
   const PatchView* now = FindRow(*rows, seen.ID);
   if (now ? standing(*now, change) != standing(seen, change) : seen.Installed) return ErrPatchListOutdated;

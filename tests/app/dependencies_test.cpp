@@ -183,5 +183,40 @@ TEST(ToggleWarnings, DisablingNamesTheEnabledPatchesThatRequireIt) {
               ElementsAre("[far] depends on [base]", "[near] depends on [base]", "[twice] depends on [base]"));
 }
 
+// The catalog describes the release that it offers, so what it says a patch needs holds only for that very release.
+TEST(ToggleWarnings, TheCatalogSpeaksOnlyForTheReleaseThatItOffers) {
+  const struct {
+    const char* Installed;  // fog's; "Unknown" is known by its hash as the offered release
+    const char* Offered;
+    bool Warns;
+  } cases[] = {{"1.0", "2.0", false}, {"3.0", "2.0", false}, {"odd", "2.0", false},
+               {"2.0", "2.0", true},  {"2", "2.0", true},    {"Unknown", "2.0", true}};
+  for (const auto& test : cases) {
+    SampleRows sample;
+    sample.Install("rain");
+    for (const bool enabled : {false, true}) {
+      const std::string id = enabled ? "storm" : "fog";
+      patches::Patch& module = sample.Install(id, test.Installed, enabled);
+      module.PrimaryFile = "velqor/" + id + (enabled ? ".qvp" : ".qvp.disabled");
+      module.SHA256 = "ab";
+      sample.Offer(id, test.Offered).Files = {{"velqor/" + id + ".qvp", "AB"}};
+    }
+    sample.Catalog->Patches[0].Dependencies = {needs("wind")};
+    sample.Catalog->Patches[0].Conflicts = {"rain"};
+    sample.Catalog->Patches[1].Dependencies = {needs("rain")};
+    const PatchList rows = sample.Rows();
+
+    const PatchView& row = *FindRow(rows, "fog");
+    EXPECT_EQ(row.Dependencies.size(), test.Warns ? 1u : 0u) << test.Installed;
+    EXPECT_EQ(row.Conflicts.size(), test.Warns ? 1u : 0u) << test.Installed;
+    const Texts enabling = test.Warns ? Texts{"[fog] requires wind, which is not installed",
+                                              "[fog] conflicts with [rain], which is enabled"}
+                                      : Texts{};
+    EXPECT_EQ(ToggleWarnings(rows, row, true), enabling) << test.Installed;
+    const Texts disablingRain = test.Warns ? Texts{"[storm] depends on [rain]"} : Texts{};
+    EXPECT_EQ(ToggleWarnings(rows, *FindRow(rows, "rain"), false), disablingRain) << test.Installed;
+  }
+}
+
 }  // namespace
 }  // namespace velqor::app

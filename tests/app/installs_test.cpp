@@ -306,6 +306,8 @@ TEST(Installs, ASecondWindowActsOnlyOnThePatchAsItShowedIt) {
   ASSERT_EQ(shown().Version, "1.1");
   EXPECT_THAT(second->RollbackPatch("fog"), refused);
   EXPECT_EQ(shown().Version, "1.0");
+  const std::string newest = fixture.Row("fog").RollbackBackup;
+  WaitFor(*second, [&](const Snapshot& now) { return FindRow(*now.Patches, "fog")->RollbackBackup == newest; });
   EXPECT_EQ(Finish(*second, second->RollbackPatch("fog")).Message, "Rolled back fog.");
   EXPECT_FALSE(shown().Installed);
 

@@ -263,7 +263,43 @@ TEST(SecondLook, AToggleActsOnTheModuleAndNotOnItsBackup) {
 
   EXPECT_THAT(app.TogglePatch("fog", false, false), Succeeds());
   EXPECT_FALSE(fixture.Row("fog").Enabled);
-  EXPECT_TRUE(fixture.Row("fog").CanRollback) << "the list shows what the claim has marked";
+  // The window's thread reads no backup record, so the list shows what the claim has marked once it has been read.
+  fixture.WaitFor([](const Snapshot& now) { return FindRow(*now.Patches, "fog")->CanRollback; });
+}
+
+// Counts the opens of backup records by this thread.
+struct RecordReads {
+  static HANDLE WINAPI Open(LPCWSTR path, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security,
+                            DWORD disposition, DWORD flags, HANDLE model) {
+    if (std::wstring_view(path).ends_with(L"\\backup.json") && GetCurrentThreadId() == Current->Thread) {
+      ++Current->Count;
+    }
+    return Current->Hook.Original()(path, access, sharing, security, disposition, flags, model);
+  }
+
+  RecordReads() { Current = this; }
+
+  static inline RecordReads* Current;
+  const DWORD Thread = GetCurrentThreadId();
+  int Count = 0;
+  ImportHook<decltype(Open)> Hook{"CreateFileW", Open};
+};
+
+// A click costs the same for any number of backups, so the records that another launcher wrote are read elsewhere.
+TEST(SecondLook, TheWindowsThreadReadsNoBackupRecord) {
+  AppFixture fixture;
+  fixture.Service().PublishModule({"fog"});
+  fixture.Service().PublishModule({"rain"});
+  App& app = fixture.OpenOnline();
+  fixture.Finish(app.InstallPatch("fog"));
+  const auto other = fixture.OpenAnother();
+  Finish(*other, other->InstallPatch("rain"));
+
+  const RecordReads reads;
+  EXPECT_THAT(app.TogglePatch("fog", false, false), Succeeds());
+  EXPECT_EQ(reads.Count, 0);
+  EXPECT_FALSE(fixture.Row("fog").Enabled);
+  fixture.WaitFor([](const Snapshot& now) { return FindRow(*now.Patches, "rain")->CanRollback; });
 }
 
 // Another launcher that installs the patch again makes a newer backup, so a rollback would take back that install, and
@@ -277,6 +313,8 @@ TEST(SecondLook, ARollbackIsRefusedWhenItsBackupHasChanged) {
   Finish(*other, other->InstallPatch("fog"));
 
   EXPECT_THAT(app.RollbackPatch("fog"), FailsAs(ErrPatchListOutdated));
+  const std::string newest = FindRow(*other->Snapshot().Patches, "fog")->RollbackBackup;
+  fixture.WaitFor([&](const Snapshot& now) { return FindRow(*now.Patches, "fog")->RollbackBackup == newest; });
   EXPECT_EQ(fixture.Finish(app.RollbackPatch("fog")).Message, "Rolled back fog to 1.0.");
 }
 

@@ -100,24 +100,56 @@ Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view 
   return *std::move(latest);
 }
 
-std::map<std::string, std::string> newestBackups(std::string_view backupsDir) {
+std::optional<BackupRecords::Folders> BackupRecords::listFolders() const {
+  auto entries = files::ReadDirStamps(dir_);
+  if (!entries) return std::nullopt;
+  std::erase_if(*entries, [](const files::StampedEntry& entry) { return entry.Type != files::Kind::Directory; });
+  return *std::move(entries);
+}
+
+NewestBackupNames BackupRecords::newestOf(const Folders& folders) const {
   std::map<std::string, std::pair<calendar::Time, std::string>> newest;
-  for (const files::DirEntry& folder : files::ReadDir(backupsDir).value_or(std::vector<files::DirEntry>{})) {
-    if (!folder.IsDir()) continue;
-    const auto backup = readCommittedBackup(path::Join(backupsDir, folder.Name)).value_or(std::nullopt);
-    if (!backup) continue;
-    const auto [found, first] = newest.try_emplace(patchKey(backup->PatchID), backup->CreatedAt, folder.Name);
-    if (!first && backup->CreatedAt > found->second.first) found->second = {backup->CreatedAt, folder.Name};
+  for (const files::StampedEntry& folder : folders) {
+    const auto known = known_.find(folder.Name);
+    if (known == known_.end() || !known->second.Record) continue;
+    const Committed& backup = *known->second.Record;
+    const auto [found, first] = newest.try_emplace(backup.PatchKey, backup.CreatedAt, folder.Name);
+    if (!first && backup.CreatedAt > found->second.first) found->second = {backup.CreatedAt, folder.Name};
   }
-  std::map<std::string, std::string> names;
+  NewestBackupNames names;
   for (auto& [key, backup] : newest) names.emplace(key, std::move(backup.second));
   return names;
 }
 
-std::set<std::string> backupIDs(std::string_view backupsDir) {
-  std::set<std::string> ids;
-  for (const auto& [key, name] : newestBackups(backupsDir)) ids.insert(key);
-  return ids;
+// The folder is listed before any record is read, so a record that changes after the listing is read again next time.
+NewestBackupNames BackupRecords::Newest() {
+  const Folders folders = listFolders().value_or(Folders{});
+  const std::lock_guard lock(mutex_);
+  std::map<std::string, Known> known;
+  for (const files::StampedEntry& folder : folders) {
+    if (const auto was = known_.find(folder.Name); was != known_.end() && was->second.Folder == folder) {
+      known.insert(known_.extract(was));
+      continue;
+    }
+    // A record that cannot be read now, such as one that another program holds, is left out until it can be.
+    const auto record = readCommittedBackup(path::Join(dir_, folder.Name));
+    if (!record) continue;
+    std::optional<Committed> committed;
+    if (*record) committed = Committed{patchKey((*record)->PatchID), (*record)->CreatedAt};
+    known.emplace(folder.Name, Known{folder, std::move(committed)});
+  }
+  known_ = std::move(known);
+  return newestOf(folders);
+}
+
+std::optional<NewestBackupNames> BackupRecords::NewestKnown() {
+  const Folders folders = listFolders().value_or(Folders{});
+  const std::lock_guard lock(mutex_);
+  for (const files::StampedEntry& folder : folders) {
+    const auto known = known_.find(folder.Name);
+    if (known == known_.end() || known->second.Folder != folder) return std::nullopt;
+  }
+  return newestOf(folders);
 }
 
 }  // namespace velqor::updater

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "base/calendar/calendar.h"
 #include "base/errors/result.h"
+#include "platform/files/files.h"
 #include "update/updater/backup.h"
 #include "update/updater/undo.h"
 
@@ -32,8 +36,40 @@ Status markBackup(StoredBackup& backup, std::string_view status, std::string_vie
 Result<StoredBackup> namedBackup(std::string_view backupsDir, std::string_view id, std::string_view patchID);
 
 Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID);
+
 // The name of the newest committed backup's folder, by canonical patch id in lower case.
-std::map<std::string, std::string> newestBackups(std::string_view backupsDir);
-std::set<std::string> backupIDs(std::string_view backupsDir);
+using NewestBackupNames = std::map<std::string, std::string>;
+
+// The committed backups of a backups folder, as their records said when they were last read. The folder is never
+// cleared, so it holds a backup for every install that the player ever made; each look lists it, and reads only the
+// records of folders that are new or have changed since. A record is rewritten through a file that is moved over it,
+// which moves the times of its folder. Any thread may use it.
+class BackupRecords {
+ public:
+  explicit BackupRecords(std::string backupsDir) : dir_(std::move(backupsDir)) {}
+
+  NewestBackupNames Newest();
+
+  // The same without reading any record; none when one is new or has changed since it was read.
+  std::optional<NewestBackupNames> NewestKnown();
+
+ private:
+  struct Committed {
+    std::string PatchKey;
+    calendar::Time CreatedAt;
+  };
+  struct Known {
+    files::StampedEntry Folder;
+    std::optional<Committed> Record;  // none for a folder whose record is missing, damaged or not committed
+  };
+  using Folders = std::vector<files::StampedEntry>;
+
+  std::optional<Folders> listFolders() const;
+  NewestBackupNames newestOf(const Folders& folders) const;
+
+  const std::string dir_;
+  std::mutex mutex_;
+  std::map<std::string, Known> known_;  // by the folder's name
+};
 
 }  // namespace velqor::updater

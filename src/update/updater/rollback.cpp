@@ -267,9 +267,17 @@ Result<StoredBackup> Service::LatestBackup(std::string_view patchID) const {
   return latestBackup(paths_.BackupsDir, patchID);
 }
 
-std::set<std::string> Service::BackupIDs() const { return backupIDs(paths_.BackupsDir); }
+std::set<std::string> Service::BackupIDs() const {
+  std::set<std::string> ids;
+  for (const auto& [key, name] : NewestBackups()) ids.insert(key);
+  return ids;
+}
 
-std::map<std::string, std::string> Service::NewestBackups() const { return newestBackups(paths_.BackupsDir); }
+std::map<std::string, std::string> Service::NewestBackups() const { return backups_->Newest(); }
+
+std::optional<std::map<std::string, std::string>> Service::KnownNewestBackups() const {
+  return backups_->NewestKnown();
+}
 
 Result<BackupsLook> Service::LookAtBackups() const {
   BackupsLook look;

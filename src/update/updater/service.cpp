@@ -4,6 +4,7 @@
 #include "core/fsutil/hash.h"
 #include "core/version/version.h"
 #include "platform/files/files.h"
+#include "update/updater/backup_store.h"
 #include "update/updater/catalog_cache.h"
 #include "update/updater/extract.h"
 #include "update/updater/fetch.h"
@@ -19,7 +20,8 @@ Service::Service(config::Paths paths, std::shared_ptr<logging::Logger> log, std:
     : paths_(std::move(paths)),
       log_(log ? std::move(log) : logging::NewNop()),
       client_(std::make_unique<http::Client>(clientOptions())),
-      launcherVersion_(launcherVersion.empty() ? version::LauncherVersion() : launcherVersion) {}
+      launcherVersion_(launcherVersion.empty() ? version::LauncherVersion() : launcherVersion),
+      backups_(std::make_unique<BackupRecords>(paths_.BackupsDir)) {}
 
 Service::~Service() = default;
 

@@ -26,6 +26,7 @@ class Client;
 
 namespace velqor::updater {
 
+class BackupRecords;
 class PackagedINI;
 struct PackageDownload;
 
@@ -97,8 +98,12 @@ class Service {
   // The patches that can be rolled back, by their canonical ids in lower case.
   std::set<std::string> BackupIDs() const;
 
-  // For each of those, the name of the folder of the backup that LatestBackup finds, unless its record is locked.
+  // For each of those, the name of the folder of the backup that LatestBackup finds, unless its record is locked. Only
+  // the records that are new or have changed since the last call are read.
   std::map<std::string, std::string> NewestBackups() const;
+
+  // The same without reading any record, for a thread that must not wait for them: none when one would be read.
+  std::optional<std::map<std::string, std::string>> KnownNewestBackups() const;
 
   // Costs the same whatever the number of backups.
   Result<BackupsLook> LookAtBackups() const;
@@ -146,6 +151,7 @@ class Service {
   const std::unique_ptr<http::Client> client_;
   const std::string launcherVersion_;
   locks::Guarded<VerifiedCatalog> verified_;
+  const std::unique_ptr<BackupRecords> backups_;
 };
 
 }  // namespace velqor::updater

@@ -1,9 +1,13 @@
+#include <windows.h>
+
+#include <atomic>
 #include <functional>
 
 #include "base/path/path.h"
 #include "base/text/text.h"
 #include "platform/files/files.h"
 #include "support/file_faults.h"
+#include "support/import_hook.h"
 #include "support/spare_read_only.h"
 #include "update/updater/sandbox.h"
 
@@ -12,11 +16,14 @@ namespace {
 
 using namespace support;
 using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Optional;
+using testing::Pair;
+using testing::SizeIs;
 using testing::StartsWith;
 
 class Rollback : public Sandbox {
@@ -54,6 +61,47 @@ TEST_F(Rollback, UsesTheNewestCommittedBackupOnce) {
   for (const char* expected : {"b", "c", "a"}) EXPECT_EQ(Must(rollBack("FOG")).BackupID, expected);
   EXPECT_THAT(rollBack("fog"), FailsAs(io::ErrNotExist));
   EXPECT_THAT(service_.BackupIDs(), ElementsAre("corvana"));
+}
+
+// Counts the opens of backup records, by any thread.
+struct RecordReads {
+  static HANDLE WINAPI Open(LPCWSTR path, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security,
+                            DWORD disposition, DWORD flags, HANDLE model) {
+    if (std::wstring_view(path).ends_with(L"\\backup.json")) ++Current->Count;
+    return Current->Hook.Original()(path, access, sharing, security, disposition, flags, model);
+  }
+
+  RecordReads() { Current = this; }
+  int Take() { return Count.exchange(0); }
+
+  static inline RecordReads* Current;
+  std::atomic<int> Count = 0;
+  ImportHook<decltype(Open)> Hook{"CreateFileW", Open};
+};
+
+// The backups folder keeps a backup of every install that was ever made, so the answer reads only what is new.
+TEST_F(Rollback, TheNewestBackupsAreReadOnlyWhereTheyAreNewOrChanged) {
+  Must(files::RemoveAll(paths_.BackupsDir));
+  for (int year = 2000; year < 2010; ++year) storeBackup(fmt::format("old-{}", year), "rain", year);
+  storeBackup("fog-1", "fog", 2020);
+  RecordReads reads;
+  EXPECT_THAT(service_.NewestBackups(), ElementsAre(Pair("fog", "fog-1"), Pair("rain", "old-2009")));
+  EXPECT_EQ(reads.Take(), 11);
+  EXPECT_THAT(service_.NewestBackups(), SizeIs(2));
+  EXPECT_EQ(reads.Take(), 0) << "nothing has changed";
+
+  storeBackup("fog-2", "fog", 2021);
+  reads.Take();  // of writing it
+  EXPECT_THAT(service_.NewestBackups(), Contains(Pair("fog", "fog-2")));
+  EXPECT_EQ(reads.Take(), 1) << "a new backup";
+
+  Must(rollBack("fog"));
+  reads.Take();  // of the rollback's own
+  EXPECT_THAT(service_.NewestBackups(), Contains(Pair("fog", "fog-1"))) << "the record of fog-2 says rolled_back now";
+  EXPECT_EQ(reads.Take(), 1);
+  Must(files::RemoveAll(path::Join(paths_.BackupsDir, "fog-1")));
+  EXPECT_THAT(service_.NewestBackups(), ElementsAre(Pair("rain", "old-2009")));
+  EXPECT_EQ(reads.Take(), 0);
 }
 
 // 1.0's backup does not list sky.dat, which 2.0 replaced, so it would take fog back too far and remove the game's file.
