@@ -281,7 +281,7 @@ std::optional<Recovery> untaken(Sweep& sweep, const std::string& journalPath, co
 }
 
 // Whether the folder at the journal's path is the one that it was written for, as far as its volume can tell: on one
-// that keeps no folder's number, such as FAT, whatever folder stands there is.
+// that keeps no folder's number, such as FAT, whatever folder stands there is, unless the journal saw another volume.
 bool standsAtItsPath(const JournalHeader& change) {
   return GameFolderKey(change.GameDir, change.Folder).Matches(GameFolderKey(change.GameDir));
 }
@@ -343,9 +343,9 @@ std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
     folderClaim = std::move(*taken);
   }
   // The claim is on the folder that stands at the path now, which the player may have put there since the look. Where
-  // its volume keeps no number, the path is all that tells.
-  const std::optional<files::Identity> standing = folderClaim ? folderClaim->Folder() : sweep.Claim.Folder();
-  if (header.Folder && standing && standing != header.Folder) {
+  // its volume keeps no number, the path and the volume's serial are all that tell.
+  const GameFolderClaim* standing = folderClaim ? &*folderClaim : sweep.Claim.Game();
+  if (header.Folder && standing && !standing->MayBe(*header.Folder)) {
     return awayFromItsPath(sweep, journalPath, header, otherInPlace(header));
   }
   // It holds back only its own folder, whose older changes wait for the game too.
