@@ -217,13 +217,15 @@ std::optional<Error> gameRunning(const JournalHeader& change) {
   if (running && !*running) return std::nullopt;
   if (!running) {
     return Errorf(
-        "The launcher cannot tell whether the game is running: {}\nClose the game if it runs, then try again.",
-        running.error());
+               "The launcher cannot tell whether the game is running: {}\nClose the game if it runs, then try again.",
+               running.error())
+        .Marked(ErrWaitsForGame);
   }
   return Errorf(
-      "The game is running from {}, so a change to its folder that was cut short cannot be put back yet.\nClose the "
-      "game; its files are then put back by themselves.",
-      change.GameDir);
+             "The game is running from {}, so a change to its folder that was cut short cannot be put back yet.\nClose "
+             "the game; its files are then put back by themselves.",
+             change.GameDir)
+      .Marked(ErrWaitsForGame);
 }
 
 // What the recovery knows as it goes from the newest journal to the oldest.
