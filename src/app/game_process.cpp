@@ -1,7 +1,11 @@
 #include "app/game_process.h"
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/app.h"
 #include "app/scans.h"
@@ -35,29 +39,47 @@ struct Watch {
 
 Watch watchOf(const State& state) { return {state.Game, state.Manager, state.LaunchedAt, state.GameRunning}; }
 
-// Tells whether the game was seen to stop.
-bool applyProbe(State& state, const Watch& watch, const Result<bool>& seen) {
+// A look that cannot read the process list tells nothing of the game, which stays as it was last seen.
+void applyProbe(State& state, const Watch& watch, const Result<bool>& seen) {
   // An older look must not undo a launch, nor speak for another game.
-  if (state.Manager != watch.Manager || state.LaunchedAt != watch.LaunchedAt) return false;
+  if (state.Manager != watch.Manager || state.LaunchedAt != watch.LaunchedAt) return;
   const bool starting = watch.LaunchedAt && Clock::now() - *watch.LaunchedAt < LaunchGracePeriod;
-  const bool running = seen && (*seen || starting);
+  const bool running = seen ? *seen || starting : state.GameRunning;
   const std::string error = seen ? "" : seen.error().Text();
-  if (running == state.GameRunning && error == state.GameError) return false;
+  if (running == state.GameRunning && error == state.GameError) return;
 
   state.GameRunning = running;
   state.GameError = error;
   state.Bump();
-  const bool stopped = watch.WasRunning && !running;
-  if (stopped) state.Report(MessageKind::Info, "Game has exited.");
-  return stopped;
+  if (watch.WasRunning && !running) state.Report(MessageKind::Info, "Game has exited.");
 }
 
-// What waited for the game to close is put back as soon as it has, as the player was told.
-void putBackWhatWaited(Runtime& runtime) {
-  const std::lock_guard operation(runtime.Operation);
-  if (runtime.State.Read()->Waiting.empty()) return;
-  RetryWaitingChanges(runtime);
-  StartScan(runtime, *runtime.State.Write());
+// The folders of the changes that wait only for their game to close. A task may hold the claim, and its end is another
+// moment to try.
+std::vector<std::string> waitingForTheirGame(const State& state) {
+  std::vector<std::string> dirs;
+  if (state.Task.Active) return dirs;
+  for (const State::HeldChange& held : state.Waiting) {
+    if (held.ForGame) dirs.push_back(held.Change.GameDir);
+  }
+  return dirs;
+}
+
+bool gameClosedIn(const std::string& dir) {
+  const Result<bool> runs = game::RunsIn(dir);
+  return runs && !*runs;
+}
+
+// What waits for its game is put back once that game has closed, in whichever folder, as the player was told. So it
+// follows the state, not the moment of the exit: a task may run then, or another window hold the claim, or the game
+// close before the first look. Each look tries again until the change is put back, or waits for another cause, which
+// its sentence then tells.
+void putBackWhatWaitedForItsGame(Runtime& runtime) {
+  const std::vector<std::string> dirs = waitingForTheirGame(*runtime.State.Read());
+  if (std::ranges::none_of(dirs, gameClosedIn)) return;
+  const std::unique_lock operation(runtime.Operation, std::try_to_lock);
+  if (!operation.owns_lock()) return;  // the next look comes soon
+  if (RetryWaitingChanges(runtime, Retry::Unasked)) StartScan(runtime, *runtime.State.Write());
 }
 
 Result<game::Info> launchableGame(const State& state) {
@@ -102,9 +124,8 @@ Status RequireGameStopped(Runtime& runtime, const game::Info& game) {
 void MonitorGame(Runtime& runtime) {
   while (runtime.Root.Get().Sleep(MonitorPeriod)) {
     const Watch watch = watchOf(*runtime.State.Read());
-    if (!watch.Manager) continue;
-    const auto seen = game::IsRunningInfo(watch.Game);
-    if (applyProbe(*runtime.State.Write(), watch, seen)) putBackWhatWaited(runtime);
+    if (watch.Manager) applyProbe(*runtime.State.Write(), watch, game::IsRunningInfo(watch.Game));
+    putBackWhatWaitedForItsGame(runtime);
   }
 }
 

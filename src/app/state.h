@@ -72,6 +72,7 @@ struct State {
   struct HeldChange {
     WaitingChange Shown;
     updater::JournalHeader Change;
+    bool ForGame = false;  // it waits only for the game of its folder to close, and is then put back without the player
   };
   std::vector<HeldChange> Waiting;
 

@@ -51,12 +51,17 @@ WaitingChange::Kind kindOf(std::string_view operation) {
   return Unknown;
 }
 
-State::HeldChange waitingOf(const updater::JournalHeader& change, std::string why) {
+State::HeldChange waitingOf(const updater::JournalHeader& change, std::string why, bool forGame = false) {
   return {.Shown = {.Operation = kindOf(change.Operation),
                     .Subject = change.Subject,
                     .GameDir = change.GameDir,
                     .Why = std::move(why)},
-          .Change = change};
+          .Change = change,
+          .ForGame = forGame};
+}
+
+bool waitsForGame(const updater::Recovery& recovery) {
+  return recovery.Blocked && recovery.Blocked->Is(updater::ErrWaitsForGame);
 }
 
 void setWaiting(Runtime& runtime, State& state, std::vector<State::HeldChange> waiting) {
@@ -89,7 +94,7 @@ Recovered TellRecoveries(Runtime& runtime, State& state, const std::vector<updat
   for (const updater::Recovery& recovery : recoveries) {
     const std::string message = recovery.Message();
     if (!recovery.Settled()) {
-      waiting.push_back(waitingOf(recovery.Operation, message));
+      waiting.push_back(waitingOf(recovery.Operation, message, waitsForGame(recovery)));
     } else if (!message.empty()) {
       told.Lines += (told.Lines.empty() ? "" : "\n") + message;
     }
@@ -168,20 +173,23 @@ Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir) {
   return Claimed{std::move(claimed->Claim), told};
 }
 
-void RetryWaitingChanges(Runtime& runtime) {
+bool RetryWaitingChanges(Runtime& runtime, Retry retry) {
   // The folder to claim besides the data folder's: the game's, or none without a game.
   const auto gameDir = [&runtime]() -> std::optional<std::string> {
     const auto state = runtime.State.Read();
     if (state->Task.Active) return std::nullopt;
     return state->GameFound() ? state->Game.Dir : "";
   }();
-  if (!gameDir) return;
+  if (!gameDir) return false;
   auto claimed = ClaimForChange(runtime, *gameDir);
   // What waits elsewhere, or for a folder that has been moved back to its place, can be put back all the same.
   if (claimed.Is(updater::ErrGameFolderAway)) claimed = ClaimForChange(runtime, "");
   // This window may not have heard of what a launcher that died left here while another one held the claim.
-  if (claimed.Is(updater::ErrChangesClaimed)) NoteWhatWaitsHere(runtime, *runtime.State.Write());
+  if (claimed.Is(updater::ErrChangesClaimed) && retry == Retry::Asked) {
+    NoteWhatWaitsHere(runtime, *runtime.State.Write());
+  }
   if (claimed) claimed->Told.Say(*runtime.State.Write(), MessageKind::Info, "");
+  return claimed || claimed.Is(ErrChangeWaits);
 }
 
 Conclusion Announce(std::string message) { return say(MessageKind::Success, std::move(message)); }

@@ -69,9 +69,14 @@ struct Claimed {
 // not be held.
 Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir);
 
-// Takes back what launchers that died left, as a change would before it begins, and tells what came of it. While
-// another launcher holds the claim, it reads what the journals say of the game folder instead.
-void RetryWaitingChanges(Runtime& runtime);
+enum class Retry {
+  Asked,    // by the player, or by what they did: while another launcher holds the claim, the journals are read instead
+  Unasked,  // by the launcher, which tries again soon: what is shown stays as it is while it cannot take the claim
+};
+
+// Takes back what launchers that died left, as a change would before it begins, and tells what came of it. Tells
+// whether it took the claim, so that the journals were looked at; it does not while a task runs.
+bool RetryWaitingChanges(Runtime& runtime, Retry retry = Retry::Asked);
 
 // A change that was refused before it began leaves a line in the log that says why.
 template <class Value>

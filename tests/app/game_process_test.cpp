@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/state.h"
 #include "base/path/path.h"
 #include "core/fsutil/files.h"
@@ -159,6 +162,28 @@ TEST(GameProcess, NothingChangesWhileItCannotBeToldWhetherTheGameRuns) {
     fixture.WaitFor([](const Snapshot& now) { return !now.Game.RunningError.empty(); });
   }
   fixture.WaitFor([](const Snapshot& now) { return now.Game.RunningError.empty(); });
+}
+
+// While the process list cannot be read, the game is neither said to have exited nor offered to start: it stays as it
+// was last seen, and the launcher says that it cannot tell.
+TEST(GameProcess, WhileTheProcessListCannotBeReadTheGameStaysAsItWasSeen) {
+  AppFixture fixture;
+  App& app = fixture.Open();
+  fixture.Game().StartGame();
+  fixture.WaitFor([](const Snapshot& now) { return now.Game.Running; });
+  {
+    const ImportHook refuse("NtQuerySystemInformation", refuseProcessList);
+    const Snapshot blind = fixture.WaitFor([](const Snapshot& now) { return !now.Game.RunningError.empty(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // more than one look of the monitor
+    for (const Snapshot& now : {blind, app.Snapshot()}) {
+      EXPECT_TRUE(now.Game.Running);
+      EXPECT_NE(now.Message, "Game has exited.");
+    }
+    EXPECT_THAT(app.LaunchGame(), Not(Succeeds()));
+  }
+  EXPECT_TRUE(fixture.WaitFor([](const Snapshot& now) { return now.Game.RunningError.empty(); }).Game.Running);
+  fixture.Game().StopGame();
+  EXPECT_EQ(fixture.WaitFor([](const Snapshot& now) { return !now.Game.Running; }).Message, "Game has exited.");
 }
 
 }  // namespace

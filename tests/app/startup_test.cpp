@@ -1,6 +1,9 @@
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "app/state.h"
 #include "base/json/json.h"
@@ -15,6 +18,7 @@
 #include "support/matchers.h"
 #include "support/modules.h"
 #include "update/updater/change_claim.h"
+#include "update/updater/journal_lines.h"
 
 namespace velqor::app {
 namespace {
@@ -593,6 +597,67 @@ TEST(Waiting, NothingIsPutBackUnderAGameThatRuns) {
     EXPECT_THAT(app.TogglePatch("local", false, true), Succeeds());
   }
 }
+
+// What a launcher that died wrote down before it installed `made` in that game folder, which it left.
+void leaveDeadInstallIn(const AppFixture& fixture, const GameFolder& folder, const std::string& made) {
+  constexpr std::string_view Tag = "fedcba9876543210";
+  const files::Identity seen = Must(Must(files::File::Open(folder.Path())).Stat()).ID;
+  WriteFile(path::Join(fixture.Paths().JournalDir, fmt::format("20261229-101500-{}.journal", Tag)),
+            updater::beginLine({std::string(updater::InstallOperation), "rain", folder.Path(), seen}, Tag) +
+                updater::actionLine({updater::UndoAction::Kind::Remove, made}));
+  WriteFile(made, "new");
+}
+
+enum class Meanwhile { ACheckRuns, AnotherWindowHoldsTheClaim, NothingButInAnotherProfilesFolder };
+
+class PutBackOnceTheGameHasClosed : public TestWithParam<Meanwhile> {};
+
+// A change waits because the game runs from its folder, and the strip says that its files are put back once the game
+// has closed. So they are, whatever the launcher does at that moment, and in whichever folder the change waits.
+TEST_P(PutBackOnceTheGameHasClosed, WhateverRanMeanwhile) {
+  const Meanwhile what = GetParam();
+  AppFixture fixture;
+  const GameFolder drosk("drosk");
+  const bool elsewhere = what == Meanwhile::NothingButInAnotherProfilesFolder;
+  const GameFolder& folder = elsewhere ? drosk : fixture.Game();
+  const std::string made = path::Join(folder.PatchDir(), elsewhere ? "rain.qzp" : "fog.qvp");
+  if (elsewhere) {
+    fixture.Configure(
+        [&](config::Config& config) { config.Profiles.push_back({"second", "Second", "drosk", drosk.Path()}); });
+    leaveDeadInstallIn(fixture, drosk, made);
+  } else {
+    fixture.LeaveDeadInstall(made);
+  }
+  folder.StartGame();
+  App& app = what == Meanwhile::ACheckRuns ? fixture.OpenOnline() : fixture.Open();
+  const auto waitsForTheGame =
+      ElementsAre(Field(&WaitingChange::Why, EndsWith("Close the game; its files are then put back by themselves.")));
+  ASSERT_THAT(app.Snapshot().Waiting, waitsForTheGame);
+
+  std::optional<updater::ChangeClaim> otherWindow;
+  if (what == Meanwhile::ACheckRuns) {
+    fixture.Service().Misbehave(CatalogService::CatalogPath, Fault::StallHeaders);
+    Must(app.CheckUpdates());
+  }
+  if (what == Meanwhile::AnotherWindowHoldsTheClaim) otherWindow = Must(updater::ChangeClaim::Take(fixture.Paths()));
+  folder.StopGame();
+  if (!elsewhere) {
+    fixture.WaitFor([](const Snapshot& now) { return !now.Game.Running; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // more than one look of the monitor
+    EXPECT_THAT(app.Snapshot().Waiting, waitsForTheGame) << "until it can be put back";
+    EXPECT_TRUE(fsutil::Exists(made));
+  }
+  if (what == Meanwhile::ACheckRuns) fixture.Service().Behave();
+  otherWindow.reset();
+
+  const Snapshot settled = fixture.WaitFor([](const Snapshot& now) { return now.Waiting.empty(); });
+  EXPECT_FALSE(fsutil::Exists(made));
+  EXPECT_THAT(settled.Message, HasSubstr("The launcher stopped while installing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Waiting, PutBackOnceTheGameHasClosed,
+                         Values(Meanwhile::ACheckRuns, Meanwhile::AnotherWindowHoldsTheClaim,
+                                Meanwhile::NothingButInAnotherProfilesFolder));
 
 // A game folder that went away, as one on a drive that was taken out, is said to be away, and holds no other back.
 TEST(Waiting, AGameFolderThatWentAwayHoldsNoOtherBack) {

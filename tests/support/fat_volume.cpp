@@ -39,6 +39,7 @@ struct FatVolume::Hooks {
       const uint64_t moved = index + Current->Moves * MoveStep;
       info->nFileIndexHigh = static_cast<DWORD>(moved >> 32);
       info->nFileIndexLow = static_cast<DWORD>(moved);
+      info->dwVolumeSerialNumber = Current->Serial;
     }
     return TRUE;
   }
@@ -47,7 +48,7 @@ struct FatVolume::Hooks {
   static constexpr uint64_t MoveStep = uint64_t{1} << 40;
   static inline Hooks* Current = nullptr;
 
-  explicit Hooks(files::Identity folder) : Folder(folder) {
+  Hooks(files::Identity folder, uint32_t serial) : Folder(folder), Serial(serial) {
     Current = this;
     VolumeHook.emplace("GetVolumeInformationByHandleW", Volume);
     InformationHook.emplace("GetFileInformationByHandle", Information);
@@ -59,13 +60,17 @@ struct FatVolume::Hooks {
   }
 
   const files::Identity Folder;  // as the drive gives it
+  const uint32_t Serial;         // as the hooks give it
   std::atomic<uint64_t> Moves = 0;
   std::optional<ImportHook<decltype(Volume)>> VolumeHook;
   std::optional<ImportHook<decltype(Information)>> InformationHook;
 };
 
 FatVolume::FatVolume(std::string_view folder)
-    : hooks_(std::make_unique<Hooks>(Must(Must(files::File::Open(folder)).Stat()).ID)) {}
+    : FatVolume(folder, Must(Must(files::File::Open(folder)).Stat()).ID.Volume) {}
+
+FatVolume::FatVolume(std::string_view folder, uint32_t serial)
+    : hooks_(std::make_unique<Hooks>(Must(Must(files::File::Open(folder)).Stat()).ID, serial)) {}
 
 FatVolume::~FatVolume() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -11,6 +12,8 @@ namespace velqor::support {
 class FatVolume {
  public:
   explicit FatVolume(std::string_view folder);
+  // The same, for a folder on a stick that took the letter of another drive: the folder's volume gives that serial.
+  FatVolume(std::string_view folder, uint32_t serial);
   FatVolume(const FatVolume&) = delete;
   FatVolume& operator=(const FatVolume&) = delete;
   ~FatVolume();

@@ -21,6 +21,9 @@ constexpr int CaptionPadding = 12;
 
 core::ColoredText subtitleOf(const core::Context& context, std::string_view location) {
   const app::GameState& game = context.Snapshot.Game;
+  // Until the process list can be read again, the game stays as it was last seen, and every change waits.
+  if (!game.RunningError.empty())
+    return {context.T("The launcher cannot tell whether the game is running"), ColorWarning};
   if (game.Running) return {context.T("Game is running - patch changes are disabled"), ColorSuccess};
   if (!game.Found) return {context.T("Game not found - open Game Profiles to choose the game folder"), ColorWarning};
   return {std::string(location), ColorTextSecondary};

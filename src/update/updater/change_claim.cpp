@@ -87,13 +87,17 @@ Error gameFolderAway(std::string_view gameDir) {
 
 GameFolderKey::GameFolderKey(std::string_view gameDir, std::optional<files::Identity> seen)
     : folder_(seen), path_(text::Lower(path::Clean(gameDir))) {
-  if (!folder_) {
-    if (const auto folder = numbered(gameDir)) folder_ = folder->Identity;
+  if (seen) {
+    volume_ = seen->Volume;
+  } else if (const auto folder = numbered(gameDir)) {
+    folder_ = folder->Identity;
+    volume_ = folder->Number.Volume;
   }
 }
 
 bool GameFolderKey::Matches(const GameFolderKey& other) const {
   if (folder_ && other.folder_) return *folder_ == *other.folder_;
+  if (volume_ && other.volume_ && *volume_ != *other.volume_) return false;
   return path_ == other.path_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -30,12 +31,14 @@ class GameFolderKey {
   explicit GameFolderKey(std::string_view gameDir, std::optional<files::Identity> seen = std::nullopt);
 
   // Whether both lead to one folder: by the folders where both are known, and by their paths where one of them is not,
-  // as on a volume that keeps no folder's number, such as FAT, or for a journal of an earlier version.
+  // as on a volume that keeps no folder's number, such as FAT, or for a journal of an earlier version. Two volumes that
+  // give different serials are two drives all the same, so no path leads from a folder on one to a folder on the other.
   bool Matches(const GameFolderKey& other) const;
 
  private:
   std::optional<files::Identity> folder_;
-  std::string path_;  // cleaned, in lower case
+  std::optional<uint32_t> volume_;  // the serial of the folder's volume, where it is known
+  std::string path_;                // cleaned, in lower case
 };
 
 // The claim on one game folder, whatever the data folder of its holder, and whichever path led to the folder.
@@ -55,6 +58,10 @@ class GameFolderClaim {
   // The identity of the folder that it holds, which tells it apart wherever it is moved; none on a volume that keeps
   // no folder's number.
   const std::optional<files::Identity>& Folder() const { return folder_; }
+
+  // Whether the folder that it holds may be the one that was seen with that identity: that very folder where its
+  // volume keeps numbers, and any on that volume where it keeps none, since only the volume's serial tells there.
+  bool MayBe(const files::Identity& seen) const { return folder_ ? *folder_ == seen : number_.Volume == seen.Volume; }
 
  private:
   GameFolderClaim(files::Identity number, std::optional<files::Identity> folder, locks::MachineClaim held)
@@ -77,6 +84,9 @@ class ChangeClaim {
 
   // The identity of the game folder that it holds, if any, and if its volume keeps it.
   std::optional<files::Identity> Folder() const { return game_ ? game_->Folder() : std::nullopt; }
+
+  // The claim on the game folder, if it holds one.
+  const GameFolderClaim* Game() const { return game_ ? &*game_ : nullptr; }
 
  private:
   ChangeClaim(files::File file, std::optional<GameFolderClaim> game) : file_(std::move(file)), game_(std::move(game)) {}

@@ -217,13 +217,15 @@ std::optional<Error> gameRunning(const JournalHeader& change) {
   if (running && !*running) return std::nullopt;
   if (!running) {
     return Errorf(
-        "The launcher cannot tell whether the game is running: {}\nClose the game if it runs, then try again.",
-        running.error());
+               "The launcher cannot tell whether the game is running: {}\nClose the game if it runs, then try again.",
+               running.error())
+        .Marked(ErrWaitsForGame);
   }
   return Errorf(
-      "The game is running from {}, so a change to its folder that was cut short cannot be put back yet.\nClose the "
-      "game; its files are then put back by themselves.",
-      change.GameDir);
+             "The game is running from {}, so a change to its folder that was cut short cannot be put back yet.\nClose "
+             "the game; its files are then put back by themselves.",
+             change.GameDir)
+      .Marked(ErrWaitsForGame);
 }
 
 // What the recovery knows as it goes from the newest journal to the oldest.
@@ -281,7 +283,7 @@ std::optional<Recovery> untaken(Sweep& sweep, const std::string& journalPath, co
 }
 
 // Whether the folder at the journal's path is the one that it was written for, as far as its volume can tell: on one
-// that keeps no folder's number, such as FAT, whatever folder stands there is.
+// that keeps no folder's number, such as FAT, whatever folder stands there is, unless the journal saw another volume.
 bool standsAtItsPath(const JournalHeader& change) {
   return GameFolderKey(change.GameDir, change.Folder).Matches(GameFolderKey(change.GameDir));
 }
@@ -343,9 +345,9 @@ std::optional<Recovery> recover(Sweep& sweep, const std::string& journalPath) {
     folderClaim = std::move(*taken);
   }
   // The claim is on the folder that stands at the path now, which the player may have put there since the look. Where
-  // its volume keeps no number, the path is all that tells.
-  const std::optional<files::Identity> standing = folderClaim ? folderClaim->Folder() : sweep.Claim.Folder();
-  if (header.Folder && standing && standing != header.Folder) {
+  // its volume keeps no number, the path and the volume's serial are all that tell.
+  const GameFolderClaim* standing = folderClaim ? &*folderClaim : sweep.Claim.Game();
+  if (header.Folder && standing && !standing->MayBe(*header.Folder)) {
     return awayFromItsPath(sweep, journalPath, header, otherInPlace(header));
   }
   // It holds back only its own folder, whose older changes wait for the game too.

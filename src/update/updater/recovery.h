@@ -19,6 +19,10 @@
 // journal that says so is only cleared away.
 namespace velqor::updater {
 
+// Marks why a change waits when it waits only for the game of its folder to close, or for the launcher to be able to
+// tell that it has: once it has closed, the change can be put back without the player.
+inline constexpr NamedError ErrWaitsForGame{"the change waits for the game to close"};
+
 // What became of an operation that had died.
 struct Recovery {
   JournalHeader Operation;

@@ -390,6 +390,43 @@ TEST_F(Recovering, OnADriveThatKeepsNoFolderNumbersAChangeIsKnownByItsPath) {
   EXPECT_THAT(GameFolderClaim::Take(text::Upper(gameDir_) + "\\"), FailsAs(ErrChangesClaimed));
 }
 
+// A change was cut short on a drive that keeps folder numbers, and that drive was taken out. A FAT stick with another
+// copy of the game took its letter, so the copy stands at the journal's path, and its volume gives no folder's number
+// to tell it apart. Its serial does: the copy is neither changed nor held back, and the change waits for its own drive.
+TEST_F(Recovering, ACopyOnAFatStickInThePlaceOfAnotherDriveIsLeftAlone) {
+  writeGame({{"cars.dat", "old"}});
+  {
+    Journal journal = Must(service_.BeginChange({std::string(InstallOperation), "fog", gameDir_}));
+    const SavedFile saved = Must(journal.Keep(inGame("cars.dat")));
+    Must(journal.Record({UndoAction::Kind::Restore, inGame("cars.dat"), saved.Copy}));
+    WriteFile(inGame("cars.dat"), "new");
+    Must(journal.Record({UndoAction::Kind::Remove, inGame("fog.qvp")}));
+    WriteFile(inGame("fog.qvp"), "fog");
+    journal.KeepForRecovery();
+  }
+  const std::string takenOut = root_ / "taken out";
+  Must(files::Rename(gameDir_, takenOut));
+  const Tree copy{{"cars.dat", "the copy's"}, {"fog.qvp", "the copy's fog"}};
+  writeGame(copy);
+  {
+    const uint32_t serial = Must(Must(files::File::Open(takenOut)).Stat()).ID.Volume;
+    const FatVolume stick(gameDir_, serial ^ 0x5a5a5a5a);
+    for (int start = 0; start < 2; ++start) {
+      EXPECT_THAT(recoverWith(service_), IsEmpty());
+      EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
+      EXPECT_EQ(game(), copy);
+      EXPECT_THAT(journals(), SizeIs(2));  // the journal and its copy
+    }
+    EXPECT_THAT(logText(), HasSubstr("waits for the game folder that stood at " + gameDir_));
+  }
+
+  Must(files::Rename(gameDir_, root_ / "stick"));
+  Must(files::Rename(takenOut, gameDir_));
+  EXPECT_THAT(readyToChange(service_, gameDir_), Succeeds());
+  EXPECT_EQ(game(), (Tree{{"cars.dat", "old"}}));
+  EXPECT_THAT(journals(), IsEmpty());
+}
+
 // The newer journal changed what the older one had made, so it goes back first, although its tag sorts first.
 TEST_F(Recovering, TakesBackTheNewestJournalFirst) {
   const std::string file = inGame("a.dat");
