@@ -94,13 +94,13 @@ Conclusion refuseRollback(Runtime& runtime, const RollbackPlan& plan, const Erro
   return [message = refusal.Text()](State& state) { state.Say(MessageKind::Error, message); };
 }
 
-// Each INI file that was kept has a line of its own, so that the message line translates it.
+// Each file that was kept has a line of its own, so that the message line translates it.
 std::string describeRollback(const RollbackPlan& plan, const updater::RollbackResult& restored) {
   const std::string& id = plan.Order.PatchID;
   std::string message = restored.PreviousVersion.empty()
                             ? fmt::format("Rolled back {}.", id)
                             : fmt::format("Rolled back {} to {}.", id, restored.PreviousVersion);
-  for (const std::string& kept : restored.KeptINIs) {
+  for (const std::string& kept : restored.Kept) {
     message += fmt::format("\n{} was changed since its install, so the rollback kept it.", kept);
   }
   return message;

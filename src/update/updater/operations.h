@@ -74,7 +74,7 @@ struct RollbackRequest {
 struct RollbackResult {
   std::string PreviousVersion;  // empty when the patch's first install was rolled back
   std::string BackupID;
-  std::vector<std::string> KeptINIs = {};  // changed since the install, so left as they are; relative paths
+  std::vector<std::string> Kept = {};  // changed since the install, so left as they are; relative paths
 };
 
 }  // namespace velqor::updater
