@@ -146,7 +146,8 @@ TEST_F(Install, AnUpdateTakesAwayWhatItsPackageNoLongerHas) {
   const InstallResult updated = Must(install(offerModule("fog", "2.0")));
   EXPECT_THAT(gameFiles(), ElementsAre("data/mist.dat", "velqor/fog.ini", "velqor/fog.qvp"));
   EXPECT_THAT(updated.Kept, ElementsAre("data/mist.dat"));
-  EXPECT_THAT(onlyBackup().Files, testing::Contains(Field(&BackupFile::Path, "velqor/fogsky.qvp.disabled")));
+  EXPECT_THAT(Must(service_.LatestBackup("fog")).Record.Files,
+              testing::Contains(Field(&BackupFile::Path, "velqor/fogsky.qvp.disabled")));
 
   Must(rollBack("fog"));
   EXPECT_TRUE(game() == first);
