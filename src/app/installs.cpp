@@ -59,17 +59,36 @@ Result<InstallPlan> planInstall(const State& state, std::string_view id) {
                       .Entry = *entry,
                       .GameDir = state.Game.Dir,
                       .PatchDir = state.Game.PatchDir,
+                      .Game = state.Game.Game,
                       .LoaderVersion = state.Game.LoaderVersion,
                       .WasEnabled = !row->Installed || row->Enabled,
+                      .InstalledModule = row->Installed ? row->RelPath : "",
                       .CatalogSource = state.Catalog.Source},
                      *row};
 }
 
-Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, const InstallPlan& plan) {
-  const auto installed = TRY(changePatchFiles(runtime, [&] { return runtime.Updater.Install(context, plan.Order); }));
+// A change that refused before it changed anything says why in a sentence, which stands alone on the message line, so
+// that it is translated whole.
+template <class Request>
+Conclusion refuse(Runtime& runtime, const Plan<Request>& plan, const Error& refusal) {
+  runtime.Log->Warn("{}: {}", plan.Change.LogName, refusal);
+  return [message = refusal.Text()](State& state) { state.Say(MessageKind::Error, message); };
+}
+
+// Each file that was kept has a line of its own, so that the message line translates it.
+std::string describeInstall(const InstallPlan& plan, const updater::InstallResult& installed) {
   std::string message = fmt::format("Installed {} {}.", plan.Order.Entry.ID, installed.Version);
   if (!installed.Warnings.empty()) message += " " + text::Join(installed.Warnings, "; ");
-  return Announce(std::move(message));
+  for (const std::string& kept : installed.Kept) {
+    message += fmt::format("\n{} was changed since its install, so the update kept it.", kept);
+  }
+  return message;
+}
+
+Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, const InstallPlan& plan) {
+  auto installed = changePatchFiles(runtime, [&] { return runtime.Updater.Install(context, plan.Order); });
+  if (installed.Is(updater::ErrPackageForOtherGame)) return refuse(runtime, plan, installed.error());
+  return Announce(describeInstall(plan, TRY(std::move(installed))));
 }
 
 Result<RollbackPlan> planRollback(const State& state, const std::string& id) {
@@ -87,20 +106,13 @@ Result<RollbackPlan> planRollback(const State& state, const std::string& id) {
                       *row};
 }
 
-// A rollback that will not use its backup has changed nothing, and its sentence says why; it stands alone on the
-// message line, so that it is translated whole.
-Conclusion refuseRollback(Runtime& runtime, const RollbackPlan& plan, const Error& refusal) {
-  runtime.Log->Warn("{}: {}", plan.Change.LogName, refusal);
-  return [message = refusal.Text()](State& state) { state.Say(MessageKind::Error, message); };
-}
-
-// Each INI file that was kept has a line of its own, so that the message line translates it.
+// Each file that was kept has a line of its own, so that the message line translates it.
 std::string describeRollback(const RollbackPlan& plan, const updater::RollbackResult& restored) {
   const std::string& id = plan.Order.PatchID;
   std::string message = restored.PreviousVersion.empty()
                             ? fmt::format("Rolled back {}.", id)
                             : fmt::format("Rolled back {} to {}.", id, restored.PreviousVersion);
-  for (const std::string& kept : restored.KeptINIs) {
+  for (const std::string& kept : restored.Kept) {
     message += fmt::format("\n{} was changed since its install, so the rollback kept it.", kept);
   }
   return message;
@@ -108,7 +120,7 @@ std::string describeRollback(const RollbackPlan& plan, const updater::RollbackRe
 
 Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, const RollbackPlan& plan) {
   auto restored = changePatchFiles(runtime, [&] { return runtime.Updater.Rollback(context, plan.Order); });
-  if (restored.Is(updater::ErrBackupUnusable)) return refuseRollback(runtime, plan, restored.error());
+  if (restored.Is(updater::ErrBackupUnusable)) return refuse(runtime, plan, restored.error());
   return Announce(describeRollback(plan, TRY(std::move(restored))));
 }
 

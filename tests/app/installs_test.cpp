@@ -109,6 +109,60 @@ TEST(Installs, ARollbackSaysWhatItLeftAsItWas) {
   EXPECT_EQ(ReadFile(fixture.Game() / "velqor/rain.ini"), "drops=7");
 }
 
+// fog 2.0 merged fogsky into its own module, and the player has edited fog's data file since 1.0.
+TEST(Installs, AnUpdateSaysWhatItKeptOfThePreviousInstall) {
+  AppFixture fixture;
+  fixture.Service().PublishPatch({"fog",
+                                  "1.0",
+                                  {{"velqor/fog.qvp", MakeModule({"fog"})},
+                                   {"velqor/fogsky.qvp", MakeModule({"fogsky"})},
+                                   {"data/fog.dat", "1"}}});
+  App& app = fixture.OpenOnline();
+  fixture.Finish(app.InstallPatch("fog"));
+  fixture.Game().Write("data/fog.dat", "edited");
+  fixture.Service().PublishPatch({"fog", "2.0", {{"velqor/fog.qvp", MakeModule({"fog", "2.0"})}}});
+  fixture.CheckUpdates();
+
+  const Snapshot updated = fixture.Finish(app.InstallPatch("fog"));
+  EXPECT_EQ(updated.Message, "Installed fog 2.0.\ndata/fog.dat was changed since its install, so the update kept it.");
+  EXPECT_EQ(FindRow(*updated.Patches, "fogsky"), nullptr);
+  EXPECT_EQ(ReadFile(fixture.Game() / "data/fog.dat"), "edited");
+}
+
+// The player put fog 1.0 in by hand, under a name of their own, and the index has no record of it.
+TEST(Installs, AnUpdateReplacesTheModuleThatTheRowShowed) {
+  AppFixture fixture;
+  fixture.Game().Write("velqor/fog-1.0.qvp", MakeModule({"fog", "1.0"}));
+  fixture.Service().PublishModule({"fog", "2.0"});
+  App& app = fixture.OpenOnline();
+  ASSERT_TRUE(fixture.Row("fog").HasUpdate);
+
+  EXPECT_EQ(fixture.Finish(app.InstallPatch("fog")).Message, "Installed fog 2.0.");
+  EXPECT_THAT(ReadTree(fixture.Game().PatchDir()), ElementsAre(Key("fog.qvp")));
+  const PatchView row = fixture.Row("fog");
+  EXPECT_EQ(row.Version, "2.0");
+  EXPECT_FALSE(row.HasUpdate);
+  EXPECT_EQ(row.FileConflict, "");
+
+  fixture.Finish(app.RollbackPatch("fog"));
+  EXPECT_THAT(ReadTree(fixture.Game().PatchDir()), ElementsAre(Key("fog-1.0.qvp")));
+}
+
+// ORVIK's scan passes over a DROSK module, so the patch would be told as installed and never be loaded.
+TEST(Installs, APackageForTheOtherGameIsRefused) {
+  AppFixture fixture;
+  fixture.Service().PublishPatch({"fog", "1.0", {{"velqor/fog.qzp", MakeModule({"fog"})}}});
+  App& app = fixture.OpenOnline();
+
+  const Snapshot refused = fixture.Finish(app.InstallPatch("fog"));
+  EXPECT_EQ(refused.Message,
+            "The package of fog brings velqor/fog.qzp, a module for DROSK, which ORVIK does not load, "
+            "so nothing was installed.");
+  EXPECT_EQ(refused.MessageKind, MessageKind::Error);
+  EXPECT_THAT(fixture.Game().Files(), Not(Contains(Key(StartsWith("velqor/")))));
+  EXPECT_FALSE(Must(patches::LoadIndex(fixture.Paths().InstalledIndexFile)).Get("fog"));
+}
+
 TEST(Installs, AStalledDownloadBlocksChangesButNeitherCancelNorClose) {
   AppFixture fixture;
   fixture.Game().AddModule({"local"});

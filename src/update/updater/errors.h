@@ -20,6 +20,10 @@ inline constexpr NamedError ErrUndoFailed{"undo failed"};
 // has changed nothing, and its text is a sentence for the player.
 inline constexpr NamedError ErrBackupUnusable{"the backup cannot be used"};
 
+// Marks the refusal of a package that would not be loaded by the game whose folder it is for. It has changed nothing,
+// and its text is a sentence for the player.
+inline constexpr NamedError ErrPackageForOtherGame{"the package is for the other game"};
+
 inline Status checkCancelled(const cancel::Context& context) { return context.Done() ? ErrCancelled : Status{}; }
 
 }  // namespace velqor::updater

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "base/path/path.h"
 #include "base/text/text.h"
 #include "core/fsutil/files.h"
+#include "core/fsutil/hash.h"
 #include "core/fsutil/paths.h"
+#include "core/game/games.h"
 #include "core/manifest/ids.h"
 #include "core/patches/format.h"
 #include "update/updater/backup_store.h"
@@ -37,6 +40,7 @@ struct Plan {
   std::string Primary;
   bool Enabled = false;
   std::vector<std::string> Obsolete;
+  std::vector<std::string> Kept = {};  // of the previous install, changed since
 };
 
 // The backup of an install, with what it saved by relative path.
@@ -94,7 +98,10 @@ class Installation {
  private:
   Result<StagedPackage> stage(const std::string& archivePath);
   Result<Plan> makePlan(const StagedPackage& package, std::optional<patches::Record> previous);
+  Status checkModuleKind(std::string_view primary) const;
   Status checkPrimary(const StagedPackage& package, const std::string& primary);
+  std::string unrecordedModule() const;
+  Status dropLeftBehind(const StagedPackage& package, Plan& plan) const;
   Status planCorvana(const StagedPackage& package, Plan& plan);
   Backup describeBackup(const Plan& plan, const std::string& archivePath);
   Result<PendingBackup> backUp(const StagedPackage& package, const Plan& plan, const std::string& archivePath);
@@ -109,6 +116,7 @@ class Installation {
   const cancel::Context& context_;
   const InstallRequest& request_;
   const manifest::Patch& entry_ = request_.Entry;
+  const game::Spec& game_ = game::SpecFor(request_.Game);
   const config::Paths& paths_;
   logging::Logger& log_;
   Journal& journal_;
@@ -125,7 +133,7 @@ Result<InstallResult> Installation::Run(const std::string& archivePath) {
     return revert(backup.Stored, applied.error());
   }
   commit(backup.Stored);
-  return InstallResult{entry_.Version, backup.Stored.Record.ID, std::move(warnings_)};
+  return InstallResult{entry_.Version, backup.Stored.Record.ID, std::move(warnings_), plan.Kept};
 }
 
 // The game may start while we download or unpack, so it is checked again after each.
@@ -150,10 +158,56 @@ Result<Plan> Installation::makePlan(const StagedPackage& package, std::optional<
   if (plan.Previous) plan.PreviousPrimary = plan.Previous->PrimaryFile;
   plan.Primary = choosePrimary(entry_, package.Files, plan.PreviousPrimary);
   plan.Enabled = request_.WasEnabled;
+  TRY(checkModuleKind(plan.Primary));
   TRY(checkPrimary(package, plan.Primary));
+  if (!plan.Previous) plan.PreviousPrimary = unrecordedModule();
   if (manifest::IsCorvana(entry_.ID)) TRY(planCorvana(package, plan));
   plan.Obsolete = obsoletePrimary(request_.GameDir, plan.PreviousPrimary, package.Files);
+  TRY(dropLeftBehind(package, plan));
   return plan;
+}
+
+// The game's scan passes over a module of the other game, so it would stand in the folder unseen and never loaded.
+Status Installation::checkModuleKind(std::string_view primary) const {
+  if (!patches::IsPatchPath(primary) || patches::FileStateFor(primary, game_.Modules)) return {};
+  const game::Spec& other = game::SpecFor(game_.ID == manifest::DroskGame ? manifest::OrvikGame : manifest::DroskGame);
+  return Errorf("The package of {} brings {}, a module for {}, which {} does not load, so nothing was installed.",
+                entry_.ID, primary, other.DisplayName, game_.DisplayName)
+      .Marked(ErrPackageForOtherGame);
+}
+
+// A module that the player put into the patch folder by hand has no record, but the scan found it for this patch, and
+// the row showed it: the update replaces it as it would the module of an earlier install. The scan looks only in the
+// patch folder, so a path elsewhere is none of its.
+std::string Installation::unrecordedModule() const {
+  const std::string& module = request_.InstalledModule;
+  if (!patches::FileStateFor(module, game_.Modules)) return "";
+  const auto path = fsutil::SafeJoin(request_.GameDir, module);
+  return path && samePath(path::Dir(*path), request_.PatchDir) ? module : "";
+}
+
+// What the previous install brought and this package lacks would go on being loaded or read beside it. Each goes while
+// it has the bytes that the previous install wrote; one that was changed since is another patch's now, or the
+// player's, and stays. INI files stay in any case, for they hold the player's settings.
+Status Installation::dropLeftBehind(const StagedPackage& package, Plan& plan) const {
+  if (!plan.Previous) return {};
+  std::set<std::string> settled;
+  for (const FileRecord& file : package.Files) settled.insert(text::Lower(file.Path));
+  for (const std::string& relPath : plan.Obsolete) settled.insert(text::Lower(relPath));
+
+  for (const FileRecord& written : plan.Previous->Files) {
+    const std::string relPath = TRY(fsutil::CleanRelativePath(written.Path));
+    if (isINI(relPath)) continue;
+    for (std::string name : {relPath, patches::OppositePatchPath(relPath)}) {
+      if (name.empty() || !settled.insert(text::Lower(name)).second) continue;
+      const std::string path = TRY(fsutil::SafeJoin(request_.GameDir, name));
+      if (!mayBeFile(path)) continue;
+      const std::string now = TRY(fsutil::HashFile(path), "hash {}", name);
+      (text::EqualFold(now, written.SHA256) ? plan.Obsolete : plan.Kept).push_back(std::move(name));
+    }
+  }
+  std::ranges::sort(plan.Obsolete);
+  return {};
 }
 
 Status Installation::checkPrimary(const StagedPackage& package, const std::string& primary) {

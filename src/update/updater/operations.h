@@ -33,8 +33,12 @@ struct InstallRequest {
   manifest::Patch Entry = {};
   std::string GameDir = {};
   std::string PatchDir = {};
+  std::string Game = {};           // the game's id, whose kind of module the package must bring; empty for ORVIK
   std::string LoaderVersion = {};  // empty when it is unknown
   bool WasEnabled = true;          // the state that the patch is to end in
+  // The patch's module as the patch folder shows it now, from the game folder with "/"; empty when there is none. The
+  // update replaces it when the index has no record of the patch, as for a module that the player put there by hand.
+  std::string InstalledModule = {};
   updater::CatalogSource CatalogSource = {};
   patches::GameRunningProbe GameRunning = {};
   ProgressFunc Progress = {};
@@ -45,6 +49,7 @@ struct InstallResult {
   std::string Version;
   std::string BackupID;
   std::vector<std::string> Warnings;
+  std::vector<std::string> Kept = {};  // of the last install, changed since, so left as they are; relative paths
 };
 
 struct LoaderInstallRequest {
@@ -74,7 +79,7 @@ struct RollbackRequest {
 struct RollbackResult {
   std::string PreviousVersion;  // empty when the patch's first install was rolled back
   std::string BackupID;
-  std::vector<std::string> KeptINIs = {};  // changed since the install, so left as they are; relative paths
+  std::vector<std::string> Kept = {};  // changed since the install, so left as they are; relative paths
 };
 
 }  // namespace velqor::updater

@@ -14,7 +14,6 @@
 #include "update/updater/file_names.h"
 #include "update/updater/journal.h"
 #include "update/updater/journal_lines.h"
-#include "update/updater/packaged_ini.h"
 #include "update/updater/service.h"
 
 namespace velqor::updater {
@@ -52,9 +51,24 @@ Result<StepsByPath> stepsFor(const Backup& backup, const std::optional<patches::
   return steps;
 }
 
-// An INI file that no longer has the bytes that the install wrote holds what the player has tuned since.
-bool tunedSinceInstall(const Step& step) {
-  return isINI(step.RelPath) && !step.Current.Copy.empty() && !fsutil::HasHash(step.Current.Copy, step.Written);
+// A file that no longer has the bytes that the install wrote is another patch's now, or holds what the player has
+// tuned since. So is one that stands where the install removed a file, or one that the receipt gives no digest for:
+// nothing tells that it is the install's. A copy that cannot be read fails the rollback, which has changed nothing yet.
+Result<bool> changedSinceInstall(const Step& step) {
+  if (step.Current.Copy.empty()) return false;
+  if (step.Written.empty()) return true;
+  const std::string now = TRY(fsutil::HashFile(step.Current.Copy));
+  return !text::EqualFold(now, step.Written);
+}
+
+// What the install wrote as the patch's module, which the player may have toggled or, for the special module, renamed
+// since.
+std::string moduleWritten(const std::optional<patches::Record>& receipt) {
+  if (!receipt) return "";
+  const auto file = std::ranges::find_if(receipt->Files, [&](const patches::FileRecord& written) {
+    return patches::SamePatchPath(written.Path, receipt->PrimaryFile);
+  });
+  return file != receipt->Files.end() ? file->SHA256 : "";
 }
 
 // Only the backup that the receipt names holds what the patch's last install replaced. An older one would take the
@@ -93,7 +107,7 @@ class Restoration {
  private:
   Result<std::vector<Step>> makePlan(const std::optional<patches::Record>& receipt) const;
   Status checkSavedCopy(const Step& step) const;
-  std::vector<Step> keepTunedINIs(std::vector<Step> steps);
+  Result<std::vector<Step>> keepChangedFiles(std::vector<Step> steps);
   Result<std::string> findCorvana(const StepsByPath& steps, const std::optional<patches::Record>& receipt) const;
   std::string findToggledPrimary(const std::optional<patches::Record>& receipt) const;
   Result<SavedFile> saveCurrent(const std::string& relPath, std::string_view safetyDir) const;
@@ -111,7 +125,7 @@ class Restoration {
   StoredBackup backup_;
   patches::Index index_;
   UndoLog undo_;
-  std::vector<std::string> keptINIs_;
+  std::vector<std::string> kept_;
 };
 
 // Nothing in the game folder changes before every saved copy that would be put back has been found whole.
@@ -122,20 +136,23 @@ Result<RollbackResult> Restoration::Run() {
   const std::string prefix = fmt::format("rollback-safety-{}-{}-", safeFilename(request_.PatchID), journal_.Tag());
   auto safetyDir = TRY(fsutil::TempPath::NewDir(paths_.DownloadsDir, prefix));
   for (Step& step : steps) step.Current = TRY(saveCurrent(step.RelPath, safetyDir.Path()));
-  steps = keepTunedINIs(std::move(steps));
+  steps = TRY(keepChangedFiles(std::move(steps)));
   TRY(journal_.NoteBackup(backup_.Dir));
 
   const Status applied = apply(steps);
   if (!applied) return revertOrKeepCopies(undo_, applied.error(), "rollback safety restore failed", safetyDir, log_);
   finish();
-  return RollbackResult{backup_.Record.PreviousVersion, backup_.Record.ID, std::move(keptINIs_)};
+  return RollbackResult{backup_.Record.PreviousVersion, backup_.Record.ID, std::move(kept_)};
 }
 
 // The module may have been renamed since its install, and must then go under its present name.
 Result<std::vector<Step>> Restoration::makePlan(const std::optional<patches::Record>& receipt) const {
   StepsByPath byPath = TRY(stepsFor(backup_.Record, receipt));
   const std::string module = corvana_ ? TRY(findCorvana(byPath, receipt)) : findToggledPrimary(receipt);
-  if (!module.empty()) TRY(stepAt(byPath, module));
+  if (!module.empty()) {
+    Step& step = *TRY(stepAt(byPath, module));
+    if (step.Written.empty()) step.Written = moduleWritten(receipt);
+  }
 
   std::vector<Step> steps;
   for (auto& [key, step] : byPath) steps.push_back(std::move(step));
@@ -177,18 +194,19 @@ Status Restoration::checkSavedCopy(const Step& step) const {
   return {};
 }
 
-// The player may have tuned an INI file that the install made. It then stays as it is, and the result says so.
-std::vector<Step> Restoration::keepTunedINIs(std::vector<Step> steps) {
-  std::vector<Step> changed;
+// Another patch, or the player, may have changed a file since the install. It then stays as it is, and the result
+// says so.
+Result<std::vector<Step>> Restoration::keepChangedFiles(std::vector<Step> steps) {
+  std::vector<Step> changing;
   for (Step& step : steps) {
-    if (tunedSinceInstall(step)) {
+    if (TRY(changedSinceInstall(step))) {
       log_.Info("rollback of {} keeps {}, which was changed since its install", request_.PatchID, step.RelPath);
-      keptINIs_.push_back(step.RelPath);
+      kept_.push_back(step.RelPath);
     } else {
-      changed.push_back(std::move(step));
+      changing.push_back(std::move(step));
     }
   }
-  return changed;
+  return changing;
 }
 
 Result<SavedFile> Restoration::saveCurrent(const std::string& relPath, std::string_view safetyDir) const {

@@ -75,6 +75,13 @@ TEST(Translate, FindsWholeTextsAndTextsWithValues) {
        "zurückgesetzt."},
       {"ja", "Rolled back fog.\nvelqor/fog.ini was changed since its install, so the rollback kept it.",
        "Rolled back fog.\nvelqor/fog.iniはインストール後に変更されていたため、元に戻す際にそのまま残しました。"},
+      {"de", "Installed fog 2.0.\ndata/fog.dat was changed since its install, so the update kept it.",
+       "Installed fog 2.0.\ndata/fog.dat wurde seit der Installation geändert und beim Update daher behalten."},
+      {"ru",
+       "The package of fog brings velqor/fog.qzp, a module for DROSK, which ORVIK does not load, so nothing was "
+       "installed.",
+       "Пакет fog содержит velqor/fog.qzp — модуль для DROSK, который ORVIK не загружает, поэтому ничего не "
+       "установлено."},
   };
   for (const auto& [language, text, expected] : cases) EXPECT_EQ(Translate(language, text), expected);
 }

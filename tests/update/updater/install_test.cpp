@@ -3,6 +3,7 @@
 #include "base/path/path.h"
 #include "base/text/text.h"
 #include "core/fsutil/hash.h"
+#include "core/patches/format.h"
 #include "platform/files/files.h"
 #include "support/file_faults.h"
 #include "support/signing.h"
@@ -100,6 +101,80 @@ TEST_F(Install, KeepsAPatchDisabledAndRemovesItsFormerModule) {
   EXPECT_THAT(gameFiles(), ElementsAre("velqor/extra.qvp", "velqor/fog.qvp.disabled"));
   EXPECT_EQ(receipt("fog")->PrimaryFile, "velqor/fog.qvp.disabled");
   EXPECT_EQ(receipt("fog")->Files.at(1).Path, "velqor/fog.qvp.disabled");
+}
+
+// The player put fog 1.0 into the patch folder by hand, so the index has no record of it; the row showed that module.
+TEST_F(Install, AnUpdateReplacesTheModuleThatThePatchFolderShowed) {
+  for (const std::string byHand : {"velqor/fog-1.0.qvp", "velqor/fog-1.0.qvp.disabled"}) {
+    writeGame({{byHand, moduleBytes("fog", "1.0")}, {"velqor/fog-1.0.txt", "notes"}});
+    const Tree before = game();
+    InstallRequest update = offerModule("fog", "2.0");
+    update.InstalledModule = byHand;
+    update.WasEnabled = patches::IsEnabledPatchPath(byHand);
+    Must(install(update));
+    EXPECT_THAT(gameFiles(),
+                ElementsAre("velqor/fog-1.0.txt", update.WasEnabled ? "velqor/fog.qvp" : "velqor/fog.qvp.disabled"))
+        << byHand;
+    EXPECT_EQ(receipt("fog")->Version, "2.0");
+
+    Must(rollBack("fog"));
+    EXPECT_TRUE(game() == before) << byHand;
+    Must(files::RemoveAll(patchDir_));
+  }
+}
+
+// Only a module of the patch folder is one that the scan can have shown.
+TEST_F(Install, AModuleOutsideThePatchFolderIsNoneThatTheUpdateReplaces) {
+  writeGame({{"fog.qvp", moduleBytes("fog", "1.0")}});
+  InstallRequest update = offerModule("fog", "2.0");
+  update.InstalledModule = "fog.qvp";
+  Must(install(update));
+  EXPECT_THAT(gameFiles(), ElementsAre("fog.qvp", "velqor/fog.qvp"));
+}
+
+// fog 2.0 merged fogsky into its own module. What 1.0 brought and 2.0 lacks goes, but for what was changed since.
+TEST_F(Install, AnUpdateTakesAwayWhatItsPackageNoLongerHas) {
+  Must(install(offerModule("fog", "1.0",
+                           {{"velqor/fogsky.qvp", moduleBytes("fogsky", "1.0")},
+                            {"data/fog.dat", "1"},
+                            {"data/mist.dat", "1"},
+                            {"velqor/fog.ini", "density=1"}})));
+  renameInGame("velqor/fogsky.qvp", "velqor/fogsky.qvp.disabled");
+  writeGame({{"data/mist.dat", "edited"}});
+  const Tree first = game();
+
+  const InstallResult updated = Must(install(offerModule("fog", "2.0")));
+  EXPECT_THAT(gameFiles(), ElementsAre("data/mist.dat", "velqor/fog.ini", "velqor/fog.qvp"));
+  EXPECT_THAT(updated.Kept, ElementsAre("data/mist.dat"));
+  EXPECT_THAT(Must(service_.LatestBackup("fog")).Record.Files,
+              testing::Contains(Field(&BackupFile::Path, "velqor/fogsky.qvp.disabled")));
+
+  Must(rollBack("fog"));
+  EXPECT_TRUE(game() == first);
+}
+
+// The scan of ORVIK's patch folder passes over a DROSK module, so it would never be loaded.
+TEST_F(Install, RefusesAModuleOfTheOtherGame) {
+  const auto refusal = [](const char* module, const char* game, const char* other) {
+    return fmt::format(
+        "The package of fog brings {}, a module for {}, which {} does not load, so nothing was installed.", module,
+        other, game);
+  };
+  const auto withModule = [&](const std::string& relPath) {
+    return offer("fog", "1.0", {{relPath, moduleBytes("fog", "1.0")}, {"data/fog.dat", "1"}});
+  };
+  EXPECT_THAT(install(withModule("velqor/fog.qzp")),
+              AllOf(FailsAs(ErrPackageForOtherGame), FailsWith(refusal("velqor/fog.qzp", "ORVIK", "DROSK"))));
+  InstallRequest drosk = withModule("velqor/fog.qvp.disabled");
+  drosk.Game = "drosk";
+  EXPECT_THAT(install(drosk), FailsWith(refusal("velqor/fog.qvp.disabled", "DROSK", "ORVIK")));
+  EXPECT_THAT(game(), IsEmpty());
+  EXPECT_THAT(ReadTree(paths_.BackupsDir), IsEmpty());
+  EXPECT_FALSE(receipt("fog"));
+
+  drosk.Entry = withModule("velqor/fog.qzp").Entry;
+  Must(install(drosk));
+  EXPECT_THAT(gameFiles(), ElementsAre("data/fog.dat", "velqor/fog.qzp"));
 }
 
 TEST_F(Install, HoldsThePrimaryModuleAgainstTheCatalog) {

@@ -163,8 +163,23 @@ TEST_F(Rollback, KeepsAnINIFileThatThePlayerTuned) {
 
   const RollbackResult result = Must(rollBack("fog"));
   EXPECT_EQ(game(), (Tree{{"sky.dat", "grey"}, {"velqor/fog.ini", "density=0.2"}}));
-  EXPECT_THAT(result.KeptINIs, ElementsAre("velqor/fog.ini"));
+  EXPECT_THAT(result.Kept, ElementsAre("velqor/fog.ini"));
   EXPECT_FALSE(receipt("fog"));
+}
+
+// fog's install replaced rain's shared.dat, and the player has edited rain's sky.dat: neither is rain's to take back.
+TEST_F(Rollback, KeepsAnyFileThatWasChangedSinceTheInstall) {
+  writeGame({{"data/sky.dat", "grey"}});
+  Must(install(
+      offer("rain", "1.0", {{"data/shared.dat", "rain's"}, {"data/sky.dat", "rainy"}, {"drops.dat", "rain's"}})));
+  Must(install(offer("fog", "1.0", {{"data/shared.dat", "fog's"}})));
+  writeGame({{"data/sky.dat", "edited"}});
+
+  const RollbackResult result = Must(rollBack("rain"));
+  EXPECT_THAT(result.Kept, ElementsAre("data/shared.dat", "data/sky.dat"));
+  EXPECT_EQ(game(), (Tree{{"data/shared.dat", "fog's"}, {"data/sky.dat", "edited"}}));
+  EXPECT_FALSE(receipt("rain"));
+  EXPECT_TRUE(receipt("fog"));
 }
 
 // Another tool may have written the index with the separator of Windows.
@@ -261,7 +276,6 @@ TEST_F(Rollback, IsUndoneAfterBringingBackAReadOnlyModule) {
 
 TEST_F(Rollback, KeepsTheSafetyCopiesWhenItsUndoFails) {
   Must(install(offer("fog", "1.0", {{"a.dat", "new"}, {"b.dat", "new"}})));
-  writeGame({{"a.dat", "edited by the user"}});
   cancel::Source source;
   const FileFaults noWayBack([](const FileOperation& operation) {
     return operation.Function == "MoveFileExW" && operation.Path.ends_with("game\\a.dat");
@@ -271,7 +285,7 @@ TEST_F(Rollback, KeepsTheSafetyCopiesWhenItsUndoFails) {
                     FailsWith(StartsWith("operation cancelled (rollback safety restore failed: rename "))));
 
   const std::string kept = path::Join(paths_.DownloadsDir, leftovers().at(0));
-  EXPECT_EQ(ReadFile(path::Join(kept, "a.dat")), "edited by the user");
+  EXPECT_EQ(ReadFile(path::Join(kept, "a.dat")), "new");
   EXPECT_THAT(logText(), HasSubstr(kept));
 }
 

@@ -63,10 +63,14 @@ class Sweep : public Sandbox, public testing::WithParamInterface<Operation> {
     };
   }
 
-  // Between them, these replace, add, remove and rename files, make a folder, and keep and add an INI file.
+  // Between them, these replace, add, remove and rename files, make a folder, keep and add an INI file, and drop a file
+  // that the update no longer brings.
   Action prepare(Operation operation) {
     writeGame({{"sky.dat", "original"}, {"version.dll", "old loader"}, {"velqor.version", "1.0"}});
-    const Tree first{{"velqor/old.qvp", moduleBytes("fog", "1.0")}, {"sky.dat", "grey"}, {"fog.ini", "first"}};
+    const Tree first{{"velqor/old.qvp", moduleBytes("fog", "1.0")},
+                     {"sky.dat", "grey"},
+                     {"fog.ini", "first"},
+                     {"cloud.dat", "1.0's"}};
     if (operation == Operation::Install) {
       server_.emplace().PublishPatch({"fog", "1.0", first});
       return installing(fetchOffer(*server_, "fog"));
