@@ -8,6 +8,7 @@
 #include "core/game/launch.h"
 #include "core/patches/index.h"
 #include "core/patches/probe.h"
+#include "core/peversion/peversion.h"
 #include "platform/files/files.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
@@ -339,6 +340,40 @@ TEST(LoaderInstall, KeepsItsNameAndNeverReplacesAnotherToolsDLL) {
 
   EXPECT_EQ(fixture.Finish(app.InstallLoaderAs("dinput.dll")).Game.LoaderDLL, "dinput.dll");
   EXPECT_FALSE(game.Files().contains("ddraw.dll"));
+}
+
+// The player installed the loader as winmm.dll, and another tool then brought its ddraw.dll.
+TEST(LoaderInstall, AnUpdateReplacesTheLoaderAndNotAnotherToolsDLLOfAnEarlierName) {
+  AppFixture fixture;
+  const GameFolder& game = fixture.Game();
+  const std::string wrapper = Fixture("loader_bare.dll");
+  game.AddLoader("20240101", "winmm.dll");
+  game.Write("ddraw.dll", wrapper);
+  fixture.Service().PublishLoader({.Version = "20250101"});
+  App& app = fixture.OpenOnline();
+  EXPECT_EQ(app.Snapshot().Game.LoaderDLL, "winmm.dll");
+
+  const Snapshot updated = fixture.Finish(app.InstallLoader());
+  EXPECT_EQ(updated.Message, "Installed Velqor loader 20250101.");
+  EXPECT_EQ(updated.Game.LoaderDLL, "winmm.dll");
+  EXPECT_THAT(peversion::ReadFile(game / "winmm.dll"), Gives("20250101"));
+  EXPECT_TRUE(ReadFile(game / "ddraw.dll") == wrapper) << "the other tool's DLL stays as it was";
+  EXPECT_THAT(app.InstallLoaderAs("ddraw.dll"), FailsWith(HasSubstr("unknown DLL \"ddraw.dll\"")));
+}
+
+TEST(LoaderInstall, ANewNameNeverPutsAnOlderLoaderInPlace) {
+  AppFixture fixture;
+  const GameFolder& game = fixture.Game();
+  const std::string newer = game.AddLoader("20260101");
+  fixture.Service().PublishLoader({.Version = "20250101"});
+  App& app = fixture.OpenOnline();
+  const auto before = game.Files();
+
+  EXPECT_THAT(app.InstallLoaderAs("winmm.dll"),
+              FailsWith("The installed Velqor loader is newer than the catalog's, so its DLL name was not changed."));
+  EXPECT_FALSE(app.Snapshot().Task.Active);
+  EXPECT_EQ(game.Files(), before);
+  EXPECT_THAT(peversion::ReadFile(newer), Gives("20260101"));
 }
 
 }  // namespace
