@@ -342,6 +342,54 @@ TEST(LoaderInstall, KeepsItsNameAndNeverReplacesAnotherToolsDLL) {
   EXPECT_FALSE(game.Files().contains("ddraw.dll"));
 }
 
+// DROSK's loader loads .qzp modules, and its special module is found among them.
+TEST(Installs, DROSKsSpecialModuleIsUpdatedAndRolledBackInTheStateThatThePlayerChose) {
+  AppFixture fixture("drosk");
+  const auto publish = [&](const std::string& version) {
+    fixture.Service().PublishPatch({.ID = "corvana",
+                                    .Version = version,
+                                    .Files = {{"dravqor/corvana.qzp", MakeModule({"corvana", version})}},
+                                    .Game = "drosk"});
+  };
+  const GameFolder& game = fixture.Game();
+  game.Write("dravqor/tuning.qzp.disabled", MakeModule({"corvana.parameters", "0.9"}));
+  publish("1.0");
+  App& app = fixture.OpenOnline();
+  EXPECT_EQ(fixture.Finish(app.InstallPatch("corvana")).Message, "Installed corvana 1.0.");
+  EXPECT_THAT(game.Files(),
+              AllOf(Contains(Key("dravqor/corvana.qzp.disabled")), Not(Contains(Key("dravqor/tuning.qzp.disabled")))))
+      << "the player's module is replaced, and stays off";
+
+  publish("2.0");
+  fixture.CheckUpdates();
+  EXPECT_EQ(fixture.Finish(app.InstallPatch("corvana")).Message, "Installed corvana 2.0.");
+  EXPECT_FALSE(fixture.Row("corvana").Enabled);
+  EXPECT_EQ(fixture.Finish(app.RollbackPatch("corvana")).Message, "Rolled back corvana to 1.0.");
+  EXPECT_FALSE(fixture.Row("corvana").Enabled);
+  EXPECT_EQ(fixture.Row("corvana").Version, "1.0");
+
+  game.Write("dravqor/corvana.qzp.disabled", MakeModule({"corvana", "1.1"}));
+  fixture.Rescan();
+  EXPECT_EQ(fixture.Finish(app.InstallPatch("corvana")).Message,
+            "Installation failed: Corvana version does not match its receipt");
+}
+
+// A module that the player or a virus scanner removed leaves nothing to replace, so it can be installed again.
+TEST(Installs, TheSpecialModuleCanBeInstalledAgainOnceItIsGone) {
+  AppFixture fixture;
+  fixture.Service().PublishPatch({"corvana", "1.0", {{"velqor/corvana.qvp", MakeModule({"corvana"})}}});
+  App& app = fixture.OpenOnline();
+  fixture.Finish(app.InstallPatch("corvana"));
+  ASSERT_FALSE(Must(app.TogglePatch("corvana", false, false)));
+  Must(files::Remove(fixture.Game() / "velqor/corvana.qvp.disabled"));
+  fixture.Rescan();
+
+  EXPECT_EQ(fixture.Finish(app.InstallPatch("corvana")).Message, "Installed corvana 1.0.");
+  EXPECT_TRUE(fixture.Game().Files().contains("velqor/corvana.qvp"));
+  EXPECT_EQ(Must(patches::LoadIndex(fixture.Paths().InstalledIndexFile)).Get("corvana")->PrimaryFile,
+            "velqor/corvana.qvp");
+}
+
 // The player installed the loader as winmm.dll, and another tool then brought its ddraw.dll.
 TEST(LoaderInstall, AnUpdateReplacesTheLoaderAndNotAnotherToolsDLLOfAnEarlierName) {
   AppFixture fixture;
