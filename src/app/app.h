@@ -87,8 +87,9 @@ class App {
   // Fails with io::ErrNotExist when there is no such file, or no game.
   Result<std::string> ReadInstalledINI(std::string_view path) const;
 
-  // An installed file is ErrInstalledINIExists unless `replace` is set. Returns the path of the copy that is then kept
-  // of it; empty when there was nothing to replace.
+  // An installed file is ErrInstalledINIExists unless `replace` is set, and ErrINIUnchanged when it already holds the
+  // text, which is then not written. Returns the path of the copy that is kept of the file that was replaced; empty
+  // when there was nothing to replace.
   Result<std::string> InstallCatalogINI(const CatalogINI& ini, bool replace);
 
   Status LaunchGame();

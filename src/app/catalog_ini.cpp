@@ -37,6 +37,14 @@ Result<std::string> createINI(const std::string& target, std::string_view text, 
   return "";
 }
 
+// A file that cannot be read is not known to hold the text, and goes the way of any other.
+bool holdsText(const std::string& target, std::string_view text) {
+  auto file = files::File::Open(target);
+  if (!file) return false;
+  const auto bytes = io::ReadAll(*file, text.size() + 1);
+  return bytes && *bytes == text;
+}
+
 }  // namespace
 
 Result<std::string> CatalogINI::ReadInstalled() const {
@@ -53,6 +61,7 @@ Result<std::string> CatalogINI::Install(bool replace, updater::Journal& journal)
   const auto installed = files::Lstat(target);
   if (installed.Is(io::ErrNotExist)) return createINI(target, Catalog, journal);
   if (!TRY(installed).IsRegular()) return ErrNotRegular;
+  if (holdsText(target, Catalog)) return ErrINIUnchanged;
   if (!replace) return ErrInstalledINIExists;
   return updater::ReplaceJournaled(journal, target, *installed, Catalog);
 }

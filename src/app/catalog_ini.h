@@ -16,6 +16,9 @@ inline constexpr std::string_view LoaderID = "velqor.loader";
 
 inline constexpr NamedError ErrInstalledINIExists{"an installed INI already exists"};
 
+// Writing the text again would change nothing, and its ".bkp" would lose the player's earlier settings.
+inline constexpr NamedError ErrINIUnchanged{"the installed INI already holds this text"};
+
 // The text that the catalog offers for an INI file, tied to the game folder for which it was asked.
 struct CatalogINI {
   std::string Catalog;
@@ -26,7 +29,8 @@ struct CatalogINI {
   // The installed file's bytes; io::ErrNotExist when there is none.
   Result<std::string> ReadInstalled() const;
 
-  // Only writes the file, through the journal of the change: see App::InstallCatalogINI.
+  // Only writes the file, through the journal of the change, and only where it does not hold the text yet: see
+  // App::InstallCatalogINI.
   Result<std::string> Install(bool replace, updater::Journal& journal) const;
 };
 

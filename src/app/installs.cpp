@@ -157,6 +157,18 @@ Result<std::string> chooseLoaderDLL(const game::Info& game, std::string_view wan
                 text::Quote(name));
 }
 
+// A new name puts the catalog's loader in the place of the game's, which may be newer.
+Status checkNotOlder(const game::Info& game, const manifest::LoaderUpdate& release, std::string_view name) {
+  if (game.LoaderDLL.empty() || text::EqualFold(name, game.LoaderDLL) || !IsKnownVersion(game.LoaderVersion)) {
+    return {};
+  }
+  const auto order = manifest::Compare(game.LoaderVersion, release.Version);
+  if (order && *order > 0) {
+    return Errorf("The installed Velqor loader is newer than the catalog's, so its DLL name was not changed.");
+  }
+  return {};
+}
+
 Result<Conclusion> carryOut(Runtime& runtime, const cancel::Context& context, const LoaderPlan& plan) {
   const auto installed = TRY(runtime.Updater.InstallLoader(context, plan.Order));
   const auto game = TRY(game::InspectFor(plan.Game.Game, plan.Game.Dir));
@@ -206,6 +218,7 @@ Status startPlanned(Runtime& runtime, const Result<Plan<Request>>& plan) {
 Result<LoaderPlan> planLoaderInstall(Runtime& runtime, std::string_view dllName) {
   auto plan = TRY(planLoaderInstall(*runtime.State.Read()));
   plan.Order.LoaderDLL = TRY(chooseLoaderDLL(plan.Game, dllName));
+  TRY(checkNotOlder(plan.Game, plan.Order.Entry, plan.Order.LoaderDLL));
   return plan;
 }
 

@@ -108,6 +108,25 @@ TEST(CatalogINI, AFailedReplacementLeavesTheFileAndItsEarlierCopy) {
   EXPECT_EQ(ReadTree(dir.Path()), (Tree{{"a.ini", "mine"}, {"a.ini.bkp", "older"}}));
 }
 
+// Neither the file nor its earlier copy changes, asked with or without replacing, and no journal stays.
+TEST(CatalogINI, AFileThatHoldsTheTextAlreadyIsNotWritten) {
+  AppFixture fixture;
+  App& app = fixture.Open();
+  fixture.Game().Write("a.ini", "new");
+  fixture.Game().Write("a.ini.bkp", "mine");
+  const CatalogINI ini{.Catalog = "new", .RelPath = "a.ini", .GameDir = fixture.Game().Path()};
+  for (const bool replace : {false, true}) {
+    EXPECT_THAT(app.InstallCatalogINI(ini, replace), FailsAs(ErrINIUnchanged)) << replace;
+  }
+  EXPECT_EQ(ReadFile(fixture.Game() / "a.ini"), "new");
+  EXPECT_EQ(ReadFile(fixture.Game() / "a.ini.bkp"), "mine");
+  EXPECT_THAT(ReadTree(fixture.Paths().JournalDir), IsEmpty());
+
+  fixture.Game().Write("a.ini", "new\r\n");
+  EXPECT_THAT(app.InstallCatalogINI(ini, true), Gives(fixture.Game() / "a.ini.bkp")) << "a longer file is replaced";
+  EXPECT_EQ(ReadFile(fixture.Game() / "a.ini.bkp"), "new\r\n");
+}
+
 TEST(CatalogINI, AReadOnlyFileIsReplacedAgainAndAgainAndStaysReadOnly) {
   const SpareReadOnly asWindows;
   const TempDir dir;

@@ -8,6 +8,7 @@
 #include "core/game/launch.h"
 #include "core/patches/index.h"
 #include "core/patches/probe.h"
+#include "core/peversion/peversion.h"
 #include "platform/files/files.h"
 #include "support/app/app_fixture.h"
 #include "support/import_hook.h"
@@ -395,6 +396,88 @@ TEST(LoaderInstall, KeepsItsNameAndNeverReplacesAnotherToolsDLL) {
 
   EXPECT_EQ(fixture.Finish(app.InstallLoaderAs("dinput.dll")).Game.LoaderDLL, "dinput.dll");
   EXPECT_FALSE(game.Files().contains("ddraw.dll"));
+}
+
+// DROSK's loader loads .qzp modules, and its special module is found among them.
+TEST(Installs, DROSKsSpecialModuleIsUpdatedAndRolledBackInTheStateThatThePlayerChose) {
+  AppFixture fixture("drosk");
+  const auto publish = [&](const std::string& version) {
+    fixture.Service().PublishPatch({.ID = "corvana",
+                                    .Version = version,
+                                    .Files = {{"dravqor/corvana.qzp", MakeModule({"corvana", version})}},
+                                    .Game = "drosk"});
+  };
+  const GameFolder& game = fixture.Game();
+  game.Write("dravqor/tuning.qzp.disabled", MakeModule({"corvana.parameters", "0.9"}));
+  publish("1.0");
+  App& app = fixture.OpenOnline();
+  EXPECT_EQ(fixture.Finish(app.InstallPatch("corvana")).Message, "Installed corvana 1.0.");
+  EXPECT_THAT(game.Files(),
+              AllOf(Contains(Key("dravqor/corvana.qzp.disabled")), Not(Contains(Key("dravqor/tuning.qzp.disabled")))))
+      << "the player's module is replaced, and stays off";
+
+  publish("2.0");
+  fixture.CheckUpdates();
+  EXPECT_EQ(fixture.Finish(app.InstallPatch("corvana")).Message, "Installed corvana 2.0.");
+  EXPECT_FALSE(fixture.Row("corvana").Enabled);
+  EXPECT_EQ(fixture.Finish(app.RollbackPatch("corvana")).Message, "Rolled back corvana to 1.0.");
+  EXPECT_FALSE(fixture.Row("corvana").Enabled);
+  EXPECT_EQ(fixture.Row("corvana").Version, "1.0");
+
+  game.Write("dravqor/corvana.qzp.disabled", MakeModule({"corvana", "1.1"}));
+  fixture.Rescan();
+  EXPECT_EQ(fixture.Finish(app.InstallPatch("corvana")).Message,
+            "Installation failed: Corvana version does not match its receipt");
+}
+
+// A module that the player or a virus scanner removed leaves nothing to replace, so it can be installed again.
+TEST(Installs, TheSpecialModuleCanBeInstalledAgainOnceItIsGone) {
+  AppFixture fixture;
+  fixture.Service().PublishPatch({"corvana", "1.0", {{"velqor/corvana.qvp", MakeModule({"corvana"})}}});
+  App& app = fixture.OpenOnline();
+  fixture.Finish(app.InstallPatch("corvana"));
+  ASSERT_FALSE(Must(app.TogglePatch("corvana", false, false)));
+  Must(files::Remove(fixture.Game() / "velqor/corvana.qvp.disabled"));
+  fixture.Rescan();
+
+  EXPECT_EQ(fixture.Finish(app.InstallPatch("corvana")).Message, "Installed corvana 1.0.");
+  EXPECT_TRUE(fixture.Game().Files().contains("velqor/corvana.qvp"));
+  EXPECT_EQ(Must(patches::LoadIndex(fixture.Paths().InstalledIndexFile)).Get("corvana")->PrimaryFile,
+            "velqor/corvana.qvp");
+}
+
+// The player installed the loader as winmm.dll, and another tool then brought its ddraw.dll.
+TEST(LoaderInstall, AnUpdateReplacesTheLoaderAndNotAnotherToolsDLLOfAnEarlierName) {
+  AppFixture fixture;
+  const GameFolder& game = fixture.Game();
+  const std::string wrapper = Fixture("loader_bare.dll");
+  game.AddLoader("20240101", "winmm.dll");
+  game.Write("ddraw.dll", wrapper);
+  fixture.Service().PublishLoader({.Version = "20250101"});
+  App& app = fixture.OpenOnline();
+  EXPECT_EQ(app.Snapshot().Game.LoaderDLL, "winmm.dll");
+
+  const Snapshot updated = fixture.Finish(app.InstallLoader());
+  EXPECT_EQ(updated.Message, "Installed Velqor loader 20250101.");
+  EXPECT_EQ(updated.Game.LoaderDLL, "winmm.dll");
+  EXPECT_THAT(peversion::ReadFile(game / "winmm.dll"), Gives("20250101"));
+  EXPECT_TRUE(ReadFile(game / "ddraw.dll") == wrapper) << "the other tool's DLL stays as it was";
+  EXPECT_THAT(app.InstallLoaderAs("ddraw.dll"), FailsWith(HasSubstr("unknown DLL \"ddraw.dll\"")));
+}
+
+TEST(LoaderInstall, ANewNameNeverPutsAnOlderLoaderInPlace) {
+  AppFixture fixture;
+  const GameFolder& game = fixture.Game();
+  const std::string newer = game.AddLoader("20260101");
+  fixture.Service().PublishLoader({.Version = "20250101"});
+  App& app = fixture.OpenOnline();
+  const auto before = game.Files();
+
+  EXPECT_THAT(app.InstallLoaderAs("winmm.dll"),
+              FailsWith("The installed Velqor loader is newer than the catalog's, so its DLL name was not changed."));
+  EXPECT_FALSE(app.Snapshot().Task.Active);
+  EXPECT_EQ(game.Files(), before);
+  EXPECT_THAT(peversion::ReadFile(newer), Gives("20260101"));
 }
 
 }  // namespace

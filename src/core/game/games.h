@@ -25,6 +25,9 @@ const Spec& SpecFor(std::string_view gameID);
 inline constexpr std::array<std::string_view, 5> LoaderDLLNames{"version.dll", "ddraw.dll", "winmm.dll", "dinput.dll",
                                                                 "wsock32.dll"};
 
+// What the loader's version resource gives as its "ProductName", in any case. Other tools bring DLLs of the same names.
+inline constexpr std::string_view LoaderProductName = "Velqor loader";
+
 // Judges the last element of a path, without regard to case.
 bool SupportedLoaderDLL(std::string_view name);
 

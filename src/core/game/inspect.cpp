@@ -1,5 +1,7 @@
 #include "core/game/inspect.h"
 
+#include <algorithm>
+
 #include "base/path/path.h"
 #include "base/text/text.h"
 #include "core/fsutil/files.h"
@@ -41,15 +43,24 @@ PatchFolder resolvePatchDir(const Spec& game, std::string_view gameDir, const Lo
           {fmt::format("patch directory {} is outside the game folder, using default", text::Quote(*absolute))}};
 }
 
+bool isOurLoader(const std::string& dll) {
+  const auto product = peversion::ReadStringFile(dll, "ProductName");
+  return product && text::EqualFold(*product, LoaderProductName);
+}
+
+// Another tool may have put a DLL of one of the loader's names beside it, as wrappers of ddraw.dll do. Of several, the
+// one that says that it is our loader is the loader; the order of the names decides only among the others.
 void findLoaderDLL(Info& info) {
+  std::vector<std::string> found;
   for (const std::string_view name : LoaderDLLNames) {
-    if (const auto found = fsutil::FindFile(info.Dir, name)) {
-      info.HasVersionDLL = name == "version.dll";
-      info.LoaderDLL = path::Base(*found);
-      info.LoaderDLLPath = *found;
-      return;
-    }
+    if (auto dll = fsutil::FindFile(info.Dir, name)) found.push_back(*std::move(dll));
   }
+  if (found.empty()) return;
+  const auto ours = found.size() > 1 ? std::ranges::find_if(found, isOurLoader) : found.end();
+  const std::string& loader = ours != found.end() ? *ours : found.front();
+  info.HasVersionDLL = text::EqualFold(path::Base(found.front()), "version.dll");
+  info.LoaderDLL = path::Base(loader);
+  info.LoaderDLLPath = loader;
 }
 
 std::string detectLoaderVersion(const Spec& game, const Info& info, const LoaderINI& ini) {
@@ -107,6 +118,13 @@ Result<Info> FindFor(std::string_view base, std::string_view gameID) {
 
 PatchFolder ResolvePatchDirFor(const Spec& game, std::string_view gameDir) {
   return resolvePatchDir(game, gameDir, readLoaderINI(game, gameDir));
+}
+
+const Spec& SpecOfFolder(std::string_view gameDir) {
+  const Spec& drosk = SpecFor(manifest::DroskGame);
+  const Spec& orvik = SpecFor(manifest::OrvikGame);
+  const bool onlyDrosk = fsutil::FindFile(gameDir, drosk.ExeName) && !fsutil::FindFile(gameDir, orvik.ExeName);
+  return onlyDrosk ? drosk : orvik;
 }
 
 Result<std::vector<std::string>> ListPatchFilesFor(std::string_view dir, const patches::Format& format) {

@@ -60,12 +60,16 @@ Result<pe::Extent> findVersionResource(const io::Source& file, Area area) {
   return pe::ReadResourceData(file, area.Start + language->Offset);
 }
 
-Result<std::string> resourceVersion(const io::Source& file, const pe::Headers& headers) {
+Result<std::string> versionResource(const io::Source& file, const pe::Headers& headers) {
   const Area area = TRY(findResourceArea(file, headers));
   const pe::Extent data = TRY(findVersionResource(file, area));
   const auto offset = offsetInFile(file, headers, data.RVA);
   if (!offset || !file.Contains(*offset, data.Size)) return Error("VERSIONINFO resource data is outside PE file");
-  return ParseVersionInfo(TRY(file.Bytes(*offset, std::min(data.Size, MaxVersionInfoSize))));
+  return file.Bytes(*offset, std::min(data.Size, MaxVersionInfoSize));
+}
+
+Result<std::string> resourceVersion(const io::Source& file, const pe::Headers& headers) {
+  return ParseVersionInfo(TRY(versionResource(file, headers)));
 }
 
 }  // namespace
@@ -76,6 +80,11 @@ Result<std::string> Read(const io::Source& file) {
   const calendar::Civil linked = calendar::Time{.UnixSeconds = headers.File.LinkTime}.ToCivil();
   if (declared || linked.Year < FirstLinkYear || linked.Year > LastLinkYear) return declared;
   return fmt::format("v{:04}{:02}{:02}", linked.Year, linked.Month, linked.Day);
+}
+
+Result<std::string> ReadString(const io::Source& file, std::string_view key) {
+  const pe::Headers headers = TRY(pe::ReadHeaders(file));
+  return ParseVersionString(TRY(versionResource(file, headers)), key);
 }
 
 }  // namespace velqor::peversion

@@ -67,23 +67,27 @@ std::string fixedVersion(std::string_view info) {
   return fmt::format("{}.{}.{}.{}", U16(info, 10), U16(info, 8), U16(info, 14), U16(info, 12));
 }
 
-void takeVersion(const Block& block, std::string& version) {
-  if (hasFixedInfo(block) && version.empty()) version = fixedVersion(block.Value);
-  if (block.Type == TextType && text::EqualFold(block.Key, "FileVersion")) {
-    version = text::Trim(text::FromUTF16LE(beforeZero(block.Value)));
+// The last text of that key wins.
+void takeString(const Block& block, std::string_view key, std::string& value) {
+  if (block.Type == TextType && text::EqualFold(block.Key, key)) {
+    value = text::Trim(text::FromUTF16LE(beforeZero(block.Value)));
   }
 }
 
-}  // namespace
+void takeVersion(const Block& block, std::string& version) {
+  if (hasFixedInfo(block) && version.empty()) version = fixedVersion(block.Value);
+  takeString(block, "FileVersion", version);
+}
 
-// Blocks can nest thousands deep, so the walk keeps a stack of its own.
-Result<std::string> ParseVersionInfo(std::string_view data) {
-  std::string version;
+// Shows `visit` each block that matters, in the order of the data. Blocks can nest thousands deep, so the walk keeps a
+// stack of its own.
+template <class Visit>
+Status walkBlocks(std::string_view data, Visit visit) {
   std::vector<size_t> parentEnds;
   size_t place = 0;
   do {
     const Block block = TRY(parseBlock(data, place, parentEnds.empty() ? data.size() : parentEnds.back()));
-    takeVersion(block, version);
+    visit(block);
     parentEnds.push_back(block.End);
     place = hasFixedInfo(block) || holdsStrings(block) ? block.Children : block.End;
     while (!parentEnds.empty() && (place + 2 > parentEnds.back() || U16(data, place) == 0)) {
@@ -91,9 +95,22 @@ Result<std::string> ParseVersionInfo(std::string_view data) {
       parentEnds.pop_back();
     }
   } while (!parentEnds.empty());
+  return {};
+}
 
+}  // namespace
+
+Result<std::string> ParseVersionInfo(std::string_view data) {
+  std::string version;
+  TRY(walkBlocks(data, [&](const Block& block) { takeVersion(block, version); }));
   if (version.empty()) return Error("VERSIONINFO has no FileVersion");
   return version;
+}
+
+Result<std::string> ParseVersionString(std::string_view data, std::string_view key) {
+  std::string value;
+  TRY(walkBlocks(data, [&](const Block& block) { takeString(block, key, value); }));
+  return value;
 }
 
 }  // namespace velqor::peversion

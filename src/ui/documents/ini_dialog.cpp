@@ -70,6 +70,7 @@ class INIDialog final : public core::Dialog {
 
   void toggleComparison(Context& context);
   void install(Context& context, bool replace);
+  void showInstalled();  // the catalog's text, which the file now holds
   void askToReplace(Context& context);
   void openAsFile(Context& context);
   void close(Context& context);
@@ -199,15 +200,25 @@ void INIDialog::toggleComparison(Context& context) {
 
 void INIDialog::install(Context& context, bool replace) {
   const Result<std::string> backup = context.App.InstallCatalogINI(*file_, replace);
+  if (backup.Is(app::ErrINIUnchanged)) {
+    showInstalled();
+    status_ = context.T(file_->BuiltIn ? "The file already holds the default INI."
+                                       : "The file already holds the catalog INI.");
+    return;
+  }
   if (!backup) {
     const bool inTheWay = !replace && backup.error().Is(app::ErrInstalledINIExists);
     return inTheWay ? askToReplace(context) : alert(context, "Cannot install INI", backup.error());
   }
+  showInstalled();
+  status_ = context.T(file_->BuiltIn ? "Default INI installed." : "Catalog INI installed.");
+  if (!backup->empty()) status_ += fmt::format(" {} {}", context.T("Backup:"), path::Base(*backup));
+}
+
+void INIDialog::showInstalled() {
   installed_ = true;
   preview_.emplace(INIPreview(file_->Catalog));
   diff_.reset();
-  status_ = context.T(file_->BuiltIn ? "Default INI installed." : "Catalog INI installed.");
-  if (!backup->empty()) status_ += fmt::format(" {} {}", context.T("Backup:"), path::Base(*backup));
 }
 
 void INIDialog::askToReplace(Context& context) {

@@ -19,8 +19,9 @@ struct InstalledModule {
   files::Identity ID;
 };
 
+// Only the modules of the folder's own game count: its loader loads no others.
 Result<std::optional<InstalledModule>> findInstalled(std::string_view gameDir, std::string_view patchDir) {
-  const auto modules = game::ListPatchFiles(patchDir);
+  const auto modules = game::ListPatchFilesFor(patchDir, game::SpecOfFolder(gameDir).Modules);
   if (modules.Is(io::ErrNotExist)) return std::nullopt;
 
   std::optional<InstalledModule> installed;

@@ -227,7 +227,10 @@ Status Installation::planCorvana(const StagedPackage& package, Plan& plan) {
   }
   const std::vector<std::string> names{plan.Primary, patches::OppositePatchPath(plan.Primary)};
   plan.PreviousPrimary = TRY(installedCorvana(request_.GameDir, request_.PatchDir, names));
-  if (plan.Previous) TRY(verifyCorvanaReceipt(request_.GameDir, plan.PreviousPrimary, *plan.Previous));
+  // Where no module stands, nothing is replaced, so a receipt whose module the player removed is no obstacle.
+  if (plan.Previous && !plan.PreviousPrimary.empty()) {
+    TRY(verifyCorvanaReceipt(request_.GameDir, plan.PreviousPrimary, *plan.Previous));
+  }
   if (!plan.PreviousPrimary.empty()) plan.Enabled = patches::IsEnabledPatchPath(plan.PreviousPrimary);
   return {};
 }

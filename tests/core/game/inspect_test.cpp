@@ -81,6 +81,30 @@ TEST(Inspect, TakesTheLoadersVersionFromTheBestSource) {
   }
 }
 
+// Other tools bring DLLs of the loader's names, with version resources of their own or none.
+TEST(Inspect, OfSeveralDLLsTheOneThatIsOurLoaderIsTheLoader) {
+  const std::string theirs[]{Fixture("loader.dll"), Fixture("loader_bare.dll"), "no image"};
+  for (const std::string& other : theirs) {
+    const GameFolder folder;
+    folder.Write("ddraw.dll", other);
+    EXPECT_EQ(Must(Inspect(folder.Path())).LoaderDLL, "ddraw.dll") << "alone, it is taken for the loader";
+    folder.Write("version.dll", other);
+    folder.AddLoader("20240101", "winmm.dll");
+    const Info info = Must(Inspect(folder.Path()));
+    EXPECT_EQ(info.LoaderDLL, "winmm.dll");
+    EXPECT_EQ(info.LoaderDLLPath, folder / "winmm.dll");
+    EXPECT_EQ(info.LoaderVersion, "20240101");
+    EXPECT_TRUE(info.HasVersionDLL);
+  }
+  const GameFolder folder;
+  folder.Write("winmm.dll", theirs[0]);
+  folder.Write("ddraw.dll", theirs[1]);
+  EXPECT_EQ(Must(Inspect(folder.Path())).LoaderDLL, "ddraw.dll") << "without our loader, the order decides";
+  folder.AddLoader("20240101", "wsock32.dll");
+  folder.AddLoader("20250101", "dinput.dll");
+  EXPECT_EQ(Must(Inspect(folder.Path())).LoaderDLL, "dinput.dll") << "and it decides among our loaders";
+}
+
 TEST(Inspect, TheINIMovesThePatchFolderOnlyWithinTheGame) {
   const GameFolder folder;
   const ScopedEnv set("GAMEDATA", folder / "data");

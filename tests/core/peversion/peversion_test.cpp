@@ -80,6 +80,16 @@ TEST(VersionInfo, TakesTheLastStringTableAndSkipsOtherBlocks) {
   EXPECT_THAT(ParseVersionInfo(block("StringFileInfo", "", tables)), Gives("2.0"));
 }
 
+TEST(PEVersion, ReadsAStringOfTheVersionResource) {
+  EXPECT_THAT(ReadString(io::MemorySource(Fixture("loader.dll")), "productname"), Gives("Velqor"));
+  EXPECT_THAT(ReadString(io::MemorySource(Fixture("loader.dll")), "CompanyName"), Gives(""));
+  EXPECT_THAT(ReadString(io::MemorySource(Fixture("loader_bare.dll")), "ProductName"),
+              FailsWith("PE has no resource directory"));
+  const std::string tables = block("040904B0", "", block("ProductName", " Old ") + block("FileVersion", "1.0")) +
+                             block("040704B0", "", block("ProductName", "New"));
+  EXPECT_THAT(ParseVersionString(block("StringFileInfo", "", tables), "ProductName"), Gives("New"));
+}
+
 TEST(VersionInfo, FollowsTheDeepestNesting) {
   std::string nested = block("FileVersion", "1.0");
   while (nested.size() < 65'500) nested = block("00000000", "", nested);

@@ -67,6 +67,22 @@ TEST_F(DocumentDialogs, AnINIIsComparedAndOverwrittenOnlyAfterAsking) {
   EXPECT_FALSE(ui->HasDialog());
 }
 
+// The copy of the player's settings must outlast a second restore that the player makes to be sure.
+TEST_F(DocumentDialogs, RestoringTheDefaultAgainKeepsThePlayersCopy) {
+  const std::string file = fixture.Game().Write(Camera, Edited);
+  showLoadedINI();
+  ui->Click("Restore default");
+  ui->Click("Overwrite");
+  ASSERT_EQ(ReadFile(file + ".bkp"), Edited);
+
+  ui->Click("Restore default");
+  EXPECT_FALSE(ui->Shows("Replace installed INI?")) << "nothing would be replaced";
+  EXPECT_TRUE(ui->Shows("The file already holds the catalog INI.") && ui->Shows("view=55"));
+  EXPECT_EQ(ReadTree(fixture.Game() / "velqor"),
+            (Tree{{"camera.ini", std::string(Offered)}, {"camera.ini.bkp", std::string(Edited)}}));
+  ui->Save("ini-restored-again");
+}
+
 TEST_F(DocumentDialogs, EachPathIsShownAndInstalledByItself) {
   showLoadedINI();
   ui->Click("<");

@@ -49,8 +49,9 @@ TEST_F(Corvana, PackageNeedsExactlyOneGenuineModuleInThePatchFolder) {
 TEST_F(Corvana, IsOnlyReplacedWhenItIsWhatItsReceiptSays) {
   Must(install(offerModule("corvana", "1.0")));
   const InstallRequest update = offerModule("corvana", "2.0");
+  replaceGame({});
+  EXPECT_THAT(rollBack("corvana"), FailsWith("Corvana receipt has no matching installed module"));
   const std::pair<Tree, std::string> cases[] = {
-      {{}, "Corvana receipt has no matching installed module"},
       {{{ModulePath, first_}, {"velqor/copy.qvp", first_}},
        "multiple installed Corvana modules; resolve the file conflict first"},
       {{{ModulePath, moduleBytes("fog", "1.0")}, {"velqor/moved.qvp", first_}},
