@@ -96,14 +96,15 @@ Result<RollbackPlan> planRollback(const State& state, const std::string& id) {
   const PatchView* row = FindRow(*state.Rows, id);
   if (!row || !row->Installed) return ErrNotInstalled;
   if (!row->CanRollback) return Errorf("no rollback backup is available");
-  return RollbackPlan{state.Game,
-                      {.Label = "Rolling back " + row->Name,
-                       .Cancelled = "Rollback cancelled.",
-                       .Failed = "Rollback failed",
-                       .LogName = "rollback " + id,
-                       .Journal = {std::string(updater::RollbackOperation), id, state.Game.Dir}},
-                      {.GameDir = state.Game.Dir, .PatchDir = state.Game.PatchDir, .PatchID = id},
-                      *row};
+  return RollbackPlan{
+      state.Game,
+      {.Label = "Rolling back " + row->Name,
+       .Cancelled = "Rollback cancelled.",
+       .Failed = "Rollback failed",
+       .LogName = "rollback " + id,
+       .Journal = {std::string(updater::RollbackOperation), id, state.Game.Dir}},
+      {.GameDir = state.Game.Dir, .PatchDir = state.Game.PatchDir, .PatchID = id, .Game = state.Game.Game},
+      *row};
 }
 
 // Each file that was kept has a line of its own, so that the message line translates it.

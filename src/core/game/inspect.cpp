@@ -120,13 +120,6 @@ PatchFolder ResolvePatchDirFor(const Spec& game, std::string_view gameDir) {
   return resolvePatchDir(game, gameDir, readLoaderINI(game, gameDir));
 }
 
-const Spec& SpecOfFolder(std::string_view gameDir) {
-  const Spec& drosk = SpecFor(manifest::DroskGame);
-  const Spec& orvik = SpecFor(manifest::OrvikGame);
-  const bool onlyDrosk = fsutil::FindFile(gameDir, drosk.ExeName) && !fsutil::FindFile(gameDir, orvik.ExeName);
-  return onlyDrosk ? drosk : orvik;
-}
-
 Result<std::vector<std::string>> ListPatchFilesFor(std::string_view dir, const patches::Format& format) {
   const auto entries = TRY(files::ReadDir(dir));
   std::vector<std::string> modules;

@@ -49,9 +49,6 @@ struct PatchFolder {
 // The patch folder that the loader's INI names, unless that lies outside the game folder; else the default one.
 PatchFolder ResolvePatchDirFor(const Spec& game, std::string_view gameDir);
 
-// The game whose executable stands in a game folder: DROSK where its executable stands alone, else ORVIK.
-const Spec& SpecOfFolder(std::string_view gameDir);
-
 // The sorted paths of the modules directly in a folder, enabled or not. ListPatchFiles knows only ORVIK's.
 Result<std::vector<std::string>> ListPatchFilesFor(std::string_view dir, const patches::Format& format);
 Result<std::vector<std::string>> ListPatchFiles(std::string_view dir);

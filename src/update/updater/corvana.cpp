@@ -20,8 +20,9 @@ struct InstalledModule {
 };
 
 // Only the modules of the folder's own game count: its loader loads no others.
-Result<std::optional<InstalledModule>> findInstalled(std::string_view gameDir, std::string_view patchDir) {
-  const auto modules = game::ListPatchFilesFor(patchDir, game::SpecOfFolder(gameDir).Modules);
+Result<std::optional<InstalledModule>> findInstalled(std::string_view gameDir, std::string_view patchDir,
+                                                     const patches::Format& kind) {
+  const auto modules = game::ListPatchFilesFor(patchDir, kind);
   if (modules.Is(io::ErrNotExist)) return std::nullopt;
 
   std::optional<InstalledModule> installed;
@@ -54,9 +55,9 @@ Status checkCandidate(std::string_view gameDir, std::string_view patchDir, std::
 
 }  // namespace
 
-Result<std::string> installedCorvana(std::string_view gameDir, std::string_view patchDir,
+Result<std::string> installedCorvana(std::string_view gameDir, std::string_view patchDir, const patches::Format& kind,
                                      std::vector<std::string> candidates) {
-  const auto installed = TRY(findInstalled(gameDir, patchDir));
+  const auto installed = TRY(findInstalled(gameDir, patchDir, kind));
   if (installed) {
     candidates.push_back(installed->RelPath);
     candidates.push_back(patches::OppositePatchPath(installed->RelPath));

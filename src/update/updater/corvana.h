@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/errors/result.h"
+#include "core/patches/format.h"
 #include "core/patches/index.h"
 #include "update/updater/backup.h"
 
@@ -12,9 +13,10 @@
 // only ever replaced when it is what its receipt says. Paths count from the game folder and use "/".
 namespace velqor::updater {
 
-// The path of the installed special module; empty when there is none. `candidates` are the paths that are about to be
-// written: each module among them must lie in the patch folder, and be either free or that very module.
-Result<std::string> installedCorvana(std::string_view gameDir, std::string_view patchDir,
+// The path of the installed special module, among the modules of the game's `kind`; empty when there is none.
+// `candidates` are the paths that are about to be written: each module among them must lie in the patch folder, and be
+// either free or that very module.
+Result<std::string> installedCorvana(std::string_view gameDir, std::string_view patchDir, const patches::Format& kind,
                                      std::vector<std::string> candidates);
 
 Status verifyCorvanaReceipt(std::string_view gameDir, std::string_view installed, const patches::Record& receipt);

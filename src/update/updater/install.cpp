@@ -226,7 +226,7 @@ Status Installation::planCorvana(const StagedPackage& package, Plan& plan) {
     if (patches::IsPatchPath(file.Path) && file.Path != plan.Primary) return Error("ambiguous Corvana package modules");
   }
   const std::vector<std::string> names{plan.Primary, patches::OppositePatchPath(plan.Primary)};
-  plan.PreviousPrimary = TRY(installedCorvana(request_.GameDir, request_.PatchDir, names));
+  plan.PreviousPrimary = TRY(installedCorvana(request_.GameDir, request_.PatchDir, game_.Modules, names));
   // Where no module stands, nothing is replaced, so a receipt whose module the player removed is no obstacle.
   if (plan.Previous && !plan.PreviousPrimary.empty()) {
     TRY(verifyCorvanaReceipt(request_.GameDir, plan.PreviousPrimary, *plan.Previous));

@@ -74,6 +74,7 @@ struct RollbackRequest {
   patches::GameRunningProbe GameRunning = {};
   ProgressFunc Progress = {};
   std::shared_ptr<const ChangeClaim> Claim = {};  // that the caller holds for this change
+  std::string Game = {};  // the game's id, whose kind of module its special module is; empty for ORVIK
 };
 
 struct RollbackResult {

@@ -6,6 +6,7 @@
 #include "core/fsutil/files.h"
 #include "core/fsutil/hash.h"
 #include "core/fsutil/paths.h"
+#include "core/game/games.h"
 #include "core/manifest/ids.h"
 #include "core/patches/format.h"
 #include "update/updater/backup_store.h"
@@ -167,7 +168,8 @@ Result<std::string> Restoration::findCorvana(const StepsByPath& steps,
   }
   std::vector<std::string> relPaths;
   for (const auto& [key, step] : steps) relPaths.push_back(step.RelPath);
-  std::string installed = TRY(installedCorvana(request_.GameDir, request_.PatchDir, std::move(relPaths)));
+  std::string installed = TRY(
+      installedCorvana(request_.GameDir, request_.PatchDir, game::SpecFor(request_.Game).Modules, std::move(relPaths)));
   TRY(verifyCorvanaReceipt(request_.GameDir, installed, *receipt));
   return installed;
 }
