@@ -11,6 +11,9 @@ constexpr auto JSONMembers(json::For<BackupFile>) {
       json::Always("existed", &BackupFile::Existed),
       json::OmitEmpty("sha256", &BackupFile::SHA256),
       json::OmitEmpty("size", &BackupFile::Size),
+      // Records of earlier versions have neither.
+      json::OmitEmpty("owner", &BackupFile::Owner),
+      json::OmitEmpty("owner_backup", &BackupFile::OwnerBackup),
   };
 }
 

@@ -25,6 +25,9 @@ struct BackupFile {
   bool Existed = false;
   std::string SHA256 = {};  // of the saved copy
   int64_t Size = 0;
+  // The saved copy is what another patch's install wrote, by its receipt then. Records of earlier versions have none.
+  std::string Owner = {};        // that patch's id
+  std::string OwnerBackup = {};  // the backup of that install, which holds what stood before it
 
   bool operator==(const BackupFile&) const = default;
 };

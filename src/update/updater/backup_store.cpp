@@ -1,5 +1,7 @@
 #include "update/updater/backup_store.h"
 
+#include <algorithm>
+
 #include "base/encoding/encoding.h"
 #include "base/path/path.h"
 #include "base/text/text.h"
@@ -62,6 +64,23 @@ Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath, s
   return SavedFile{gamePath, copyPath};
 }
 
+bool receiptHasFile(const patches::Record& receipt, std::string_view relPath, std::string_view sha256) {
+  return std::ranges::any_of(receipt.Files, [&](const patches::FileRecord& file) {
+    const auto listed = fsutil::CleanRelativePath(file.Path);
+    return listed && text::EqualFold(*listed, relPath) && text::EqualFold(file.SHA256, sha256);
+  });
+}
+
+void noteOwner(BackupFile& saved, const patches::Index& index, std::string_view patchID) {
+  if (!saved.Existed) return;
+  for (const auto& [key, receipt] : index.Patches) {
+    if (patchKey(receipt.ID) == patchKey(patchID) || !receiptHasFile(receipt, saved.Path, saved.SHA256)) continue;
+    saved.Owner = receipt.ID;
+    saved.OwnerBackup = receipt.BackupID;
+    return;
+  }
+}
+
 Result<StoredBackup> readBackup(std::string_view dir) {
   return StoredBackup{TRY(parseBackup(TRY(files::ReadAll(recordPath(dir))))), std::string(dir)};
 }
@@ -79,6 +98,16 @@ Result<StoredBackup> namedBackup(std::string_view backupsDir, std::string_view i
     return Errorf("backup {} is of {}", id, text::Quote(backup.Record.PatchID));
   }
   return backup;
+}
+
+Result<std::optional<StoredBackup>> ownerBackup(std::string_view backupsDir, std::string_view id,
+                                                std::string_view patchID) {
+  if (id.empty() || id != path::Base(id)) return std::nullopt;
+  Result<StoredBackup> backup = readBackup(TRY(fsutil::SafeJoin(backupsDir, id)));
+  if (backup.Is(io::ErrNotExist)) return std::nullopt;
+  StoredBackup found = TRY(std::move(backup));
+  if (patchKey(found.Record.PatchID) != patchKey(patchID)) return std::nullopt;
+  return found;
 }
 
 Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID) {

@@ -26,6 +26,12 @@ Result<std::string> savedCopyPath(const StoredBackup& backup, std::string_view r
 // operation writes on its way, the copy is made under a name with the operation's temporary infix.
 Result<SavedFile> backUpFile(StoredBackup& backup, const std::string& relPath, std::string_view temporaryInfix);
 
+// Whether the receipt lists the file at that path with those bytes.
+bool receiptHasFile(const patches::Record& receipt, std::string_view relPath, std::string_view sha256);
+
+// Notes in a saved copy whose file another patch than `patchID` installed, with those bytes, which patch that is.
+void noteOwner(BackupFile& saved, const patches::Index& index, std::string_view patchID);
+
 // The record in a backup's folder, whatever its status.
 Result<StoredBackup> readBackup(std::string_view dir);
 
@@ -34,6 +40,11 @@ Status markBackup(StoredBackup& backup, std::string_view status, std::string_vie
 
 // The committed backup of that patch that `id` names, as the patch's receipt does.
 Result<StoredBackup> namedBackup(std::string_view backupsDir, std::string_view id, std::string_view patchID);
+
+// The backup of that patch's install that `id` names, whatever its status: a later rollback of the patch, or an update,
+// leaves what the install replaced there. None when it is gone, or is not that patch's.
+Result<std::optional<StoredBackup>> ownerBackup(std::string_view backupsDir, std::string_view id,
+                                                std::string_view patchID);
 
 Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID);
 

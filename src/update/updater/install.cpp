@@ -104,7 +104,8 @@ class Installation {
   Status dropLeftBehind(const StagedPackage& package, Plan& plan) const;
   Status planCorvana(const StagedPackage& package, Plan& plan);
   Backup describeBackup(const Plan& plan, const std::string& archivePath);
-  Result<PendingBackup> backUp(const StagedPackage& package, const Plan& plan, const std::string& archivePath);
+  Result<PendingBackup> backUp(const StagedPackage& package, const Plan& plan, const std::string& archivePath,
+                               const patches::Index& index);
   Status apply(const StagedPackage& package, const Plan& plan, PendingBackup& backup, patches::Index& index);
   Result<std::vector<FileRecord>> installFiles(const StagedPackage& package, const Plan& plan, PendingBackup& backup);
   Result<bool> installFile(const StagedPackage& package, const FileRecord& file, PendingBackup& backup);
@@ -128,7 +129,7 @@ Result<InstallResult> Installation::Run(const std::string& archivePath) {
   const StagedPackage package = TRY(stage(archivePath));
   patches::Index index = TRY(patches::LoadIndex(paths_.InstalledIndexFile), "load installed index");
   const Plan plan = TRY(makePlan(package, index.Get(entry_.ID)));
-  PendingBackup backup = TRY(backUp(package, plan, archivePath));
+  PendingBackup backup = TRY(backUp(package, plan, archivePath, index));
   if (const Status applied = apply(package, plan, backup, index); !applied) {
     return revert(backup.Stored, applied.error());
   }
@@ -252,9 +253,10 @@ Backup Installation::describeBackup(const Plan& plan, const std::string& archive
   };
 }
 
-// INI files are never replaced, so they need no copy.
+// INI files are never replaced, so they need no copy. A copy of another patch's file says whose it is, for the rollback
+// must not put it back once that patch is gone.
 Result<PendingBackup> Installation::backUp(const StagedPackage& package, const Plan& plan,
-                                           const std::string& archivePath) {
+                                           const std::string& archivePath, const patches::Index& index) {
   const Backup record = describeBackup(plan, archivePath);
   PendingBackup backup{{record, path::Join(paths_.BackupsDir, record.ID)}};
   TRY(journal_.NoteBackup(backup.Stored.Dir));
@@ -266,6 +268,7 @@ Result<PendingBackup> Installation::backUp(const StagedPackage& package, const P
   for (auto& [relPath, saved] : backup.Saved) {
     TRY(checkCancelled(context_));
     saved = TRY(backUpFile(backup.Stored, relPath, journal_.TemporaryInfix()));
+    noteOwner(backup.Stored.Record.Files.back(), index, entry_.ID);
   }
   TRY(files::MkdirAll(backup.Stored.Dir));
   TRY(markBackup(backup.Stored, BackupPending, journal_.TemporaryInfix()), "write backup metadata");

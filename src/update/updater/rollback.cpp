@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <set>
 
 #include "base/path/path.h"
 #include "base/text/text.h"
@@ -22,9 +24,10 @@ namespace {
 
 // A path of the game folder that a rollback puts back as it was.
 struct Step {
-  std::string RelPath;                 // cleaned, with "/"
-  const BackupFile* Former = nullptr;  // null when there was no file
-  std::string Written = {};            // the SHA-256 of what the install put there, when its receipt lists the path
+  std::string RelPath;                   // cleaned, with "/"
+  const BackupFile* Former = nullptr;    // null when there was no file
+  const StoredBackup* Source = nullptr;  // the backup that holds the copy of Former
+  std::string Written = {};              // the SHA-256 of what the install put there, when its receipt lists the path
   SavedFile Current = {};
 };
 
@@ -39,17 +42,27 @@ Result<Step*> stepAt(StepsByPath& steps, std::string_view listed) {
 
 // The install's files go, unless the backup has what they replaced. A path that both list is spelled as the backup
 // spells it.
-Result<StepsByPath> stepsFor(const Backup& backup, const std::optional<patches::Record>& receipt) {
+Result<StepsByPath> stepsFor(const StoredBackup& backup, const std::optional<patches::Record>& receipt) {
   StepsByPath steps;
   if (receipt) {
     for (const patches::FileRecord& file : receipt->Files) TRY(stepAt(steps, file.Path))->Written = file.SHA256;
   }
-  for (const BackupFile& file : backup.Files) {
+  for (const BackupFile& file : backup.Record.Files) {
     Step& step = *TRY(stepAt(steps, file.Path));
     step.RelPath = TRY(fsutil::CleanRelativePath(file.Path));
     step.Former = file.Existed ? &file : nullptr;
+    step.Source = &backup;
   }
   return steps;
+}
+
+// What a backup found at that path, when it found a file.
+const BackupFile* savedAt(const Backup& backup, std::string_view relPath) {
+  const auto file = std::ranges::find_if(backup.Files, [&](const BackupFile& saved) {
+    const auto listed = fsutil::CleanRelativePath(saved.Path);
+    return listed && text::EqualFold(*listed, relPath);
+  });
+  return file != backup.Files.end() && file->Existed ? &*file : nullptr;
 }
 
 // A file that no longer has the bytes that the install wrote is another patch's now, or holds what the player has
@@ -106,14 +119,17 @@ class Restoration {
   Result<RollbackResult> Run();
 
  private:
-  Result<std::vector<Step>> makePlan(const std::optional<patches::Record>& receipt) const;
+  Result<std::vector<Step>> makePlan(const std::optional<patches::Record>& receipt);
+  Status traceFormer(Step& step);
+  bool ownerHasFile(const BackupFile& former, std::string_view relPath) const;
+  Result<const StoredBackup*> ownersBackup(const BackupFile& former);
   Status checkSavedCopy(const Step& step) const;
   Result<std::vector<Step>> keepChangedFiles(std::vector<Step> steps);
   Result<std::string> findCorvana(const StepsByPath& steps, const std::optional<patches::Record>& receipt) const;
   std::string findToggledPrimary(const std::optional<patches::Record>& receipt) const;
   Result<SavedFile> saveCurrent(const std::string& relPath, std::string_view safetyDir) const;
   Status apply(std::span<const Step> steps);
-  Status restore(const BackupFile& former, const SavedFile& current);
+  Status restore(const Step& step);
   Status remove(const Step& step);
   void finish();
 
@@ -124,6 +140,7 @@ class Restoration {
   logging::Logger& log_;
   Journal& journal_;
   StoredBackup backup_;
+  std::deque<StoredBackup> ownersBackups_;  // stays put while steps point into it
   patches::Index index_;
   UndoLog undo_;
   std::vector<std::string> kept_;
@@ -147,8 +164,9 @@ Result<RollbackResult> Restoration::Run() {
 }
 
 // The module may have been renamed since its install, and must then go under its present name.
-Result<std::vector<Step>> Restoration::makePlan(const std::optional<patches::Record>& receipt) const {
-  StepsByPath byPath = TRY(stepsFor(backup_.Record, receipt));
+Result<std::vector<Step>> Restoration::makePlan(const std::optional<patches::Record>& receipt) {
+  StepsByPath byPath = TRY(stepsFor(backup_, receipt));
+  for (auto& [key, step] : byPath) TRY(traceFormer(step));
   const std::string module = corvana_ ? TRY(findCorvana(byPath, receipt)) : findToggledPrimary(receipt);
   if (!module.empty()) {
     Step& step = *TRY(stepAt(byPath, module));
@@ -174,6 +192,46 @@ Result<std::string> Restoration::findCorvana(const StepsByPath& steps,
   return installed;
 }
 
+// A copy of another patch's file goes back only while that patch still has those bytes there by its receipt. Once it
+// has not, its own rollback or update has dealt with the file, and what stood before that patch's install is what
+// the game had: the copy in that install's backup, which may in turn be a third patch's, or no file at all.
+Status Restoration::traceFormer(Step& step) {
+  std::set<std::string> seen{text::Lower(backup_.Record.ID)};
+  while (step.Former && !step.Former->Owner.empty() && !ownerHasFile(*step.Former, step.RelPath)) {
+    const BackupFile& former = *step.Former;
+    step.Former = nullptr;
+    if (!seen.insert(text::Lower(former.OwnerBackup)).second) break;
+    const StoredBackup* owners = TRY(ownersBackup(former));
+    if (!owners) break;
+    step.Former = savedAt(owners->Record, step.RelPath);
+    step.Source = owners;
+  }
+  return {};
+}
+
+bool Restoration::ownerHasFile(const BackupFile& former, std::string_view relPath) const {
+  const auto receipt = index_.Get(former.Owner);
+  return receipt && receiptHasFile(*receipt, relPath, former.SHA256);
+}
+
+// A backup that is gone leaves nothing to put back. One that cannot be read may hold the game's own file, so nothing is
+// rolled back until it can.
+Result<const StoredBackup*> Restoration::ownersBackup(const BackupFile& former) {
+  auto owners = ownerBackup(paths_.BackupsDir, former.OwnerBackup, former.Owner);
+  if (!owners) {
+    log_.Warn("rollback of {} refused: backup {}: {}", request_.PatchID, former.OwnerBackup, owners.error());
+    return Errorf("The backup of {}'s install, which replaced {}, cannot be read, so nothing was rolled back.",
+                  former.Owner, former.Path)
+        .Marked(ErrBackupUnusable);
+  }
+  if (!*owners) {
+    log_.Info("rollback of {}: the backup of {}'s install, which replaced {}, is gone", request_.PatchID, former.Owner,
+              former.Path);
+    return nullptr;
+  }
+  return &ownersBackups_.emplace_back(**std::move(owners));
+}
+
 std::string Restoration::findToggledPrimary(const std::optional<patches::Record>& receipt) const {
   const std::string toggled = receipt ? patches::OppositePatchPath(receipt->PrimaryFile) : "";
   const auto path = fsutil::SafeJoin(request_.GameDir, toggled);
@@ -185,12 +243,13 @@ std::string Restoration::findToggledPrimary(const std::optional<patches::Record>
 Status Restoration::checkSavedCopy(const Step& step) const {
   if (!step.Former) return {};
   const BackupFile& former = *step.Former;
-  const std::string copy = TRY(savedCopyPath(backup_, former.Path));
+  const std::string copy = TRY(savedCopyPath(*step.Source, former.Path));
   const files::Info info = TRY(files::Stat(copy), "backup file {} is missing", former.Path);
   if (corvana_ && patches::IsPatchPath(former.Path)) TRY(verifySavedCorvana(backup_.Record, former, copy));
   if (info.Size != former.Size || !fsutil::HasHash(copy, former.SHA256)) {
+    const std::string_view whose = step.Source == &backup_ ? request_.PatchID : step.Source->Record.PatchID;
     return Errorf("The saved copy of {} in the backup of {} is damaged, so nothing was rolled back.", step.RelPath,
-                  request_.PatchID)
+                  whose)
         .Marked(ErrBackupUnusable);
   }
   return {};
@@ -226,7 +285,7 @@ Status Restoration::apply(std::span<const Step> steps) {
   int64_t done = 0;
   for (const Step& step : steps) {
     TRY(checkCancelled(context_));
-    TRY(step.Former ? restore(*step.Former, step.Current) : remove(step));
+    TRY(step.Former ? restore(step) : remove(step));
     report(request_.Progress, Stage::Rollback, ++done, std::ssize(steps), "Restoring previous files");
   }
   if (const auto& previous = backup_.Record.PreviousRecord) {
@@ -241,8 +300,10 @@ Status Restoration::apply(std::span<const Step> steps) {
   return journal_.Finish();
 }
 
-Status Restoration::restore(const BackupFile& former, const SavedFile& current) {
-  const std::string copy = TRY(savedCopyPath(backup_, former.Path));
+Status Restoration::restore(const Step& step) {
+  const BackupFile& former = *step.Former;
+  const SavedFile& current = step.Current;
+  const std::string copy = TRY(savedCopyPath(*step.Source, former.Path));
   TRY(undo_.MakeFolders(path::Dir(current.Path)));
   TRY(undo_.WillChange(current));
   TRY(fsutil::CopyFile(current.Path, copy, undo_.TemporaryInfix()), "restore {}", former.Path);

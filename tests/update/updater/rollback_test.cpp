@@ -167,20 +167,60 @@ TEST_F(Rollback, KeepsAnINIFileThatThePlayerTuned) {
   EXPECT_FALSE(receipt("fog"));
 }
 
-// fog's install replaced rain's shared.dat, and the player has edited rain's sky.dat: neither is rain's to take back.
-TEST_F(Rollback, KeepsAnyFileThatWasChangedSinceTheInstall) {
-  writeGame({{"data/sky.dat", "grey"}});
-  Must(install(
-      offer("rain", "1.0", {{"data/shared.dat", "rain's"}, {"data/sky.dat", "rainy"}, {"drops.dat", "rain's"}})));
-  Must(install(offer("fog", "1.0", {{"data/shared.dat", "fog's"}})));
-  writeGame({{"data/sky.dat", "edited"}});
+// rain and fog both bring shared.dat, and the player edits rain's sky.dat. Whichever is rolled back first, each
+// rollback takes back only what is still its install's, and once both are rolled back the game has what it had before
+// rain, but for the player's edit.
+struct SharedFileCase {
+  std::string_view Name;
+  Tree Game;
+  std::string First, Second;
+  std::vector<std::string> KeptFirst;
+  std::string SharedBetween;  // what shared.dat holds between the two rollbacks
 
-  const RollbackResult result = Must(rollBack("rain"));
-  EXPECT_THAT(result.Kept, ElementsAre("data/shared.dat", "data/sky.dat"));
-  EXPECT_EQ(game(), (Tree{{"data/shared.dat", "fog's"}, {"data/sky.dat", "edited"}}));
-  EXPECT_FALSE(receipt("rain"));
-  EXPECT_TRUE(receipt("fog"));
+  friend void PrintTo(const SharedFileCase& given, std::ostream* out) { *out << given.Name; }
+};
+
+class TwoPatchesRollBack : public Rollback, public testing::WithParamInterface<SharedFileCase> {};
+
+TEST_P(TwoPatchesRollBack, KeepsAnyFileThatWasChangedSinceTheInstall) {
+  const SharedFileCase& given = GetParam();
+  writeGame(given.Game);
+  Tree before = game();
+  Must(install(
+      offerModule("rain", "1.0", {{"data/shared.dat", "rain's"}, {"data/sky.dat", "rainy"}, {"drops.dat", "rain's"}})));
+  Must(install(offerModule("fog", "1.0", {{"data/shared.dat", "fog's"}})));
+  writeGame({{"data/sky.dat", "edited"}});
+  before["data/sky.dat"] = "edited";
+
+  EXPECT_THAT(Must(rollBack(given.First)).Kept, testing::ElementsAreArray(given.KeptFirst));
+  EXPECT_EQ(ReadFile(inGame("data/shared.dat")), given.SharedBetween);
+  EXPECT_FALSE(receipt(given.First));
+  EXPECT_TRUE(receipt(given.Second));
+
+  Must(rollBack(given.Second));
+  EXPECT_EQ(game(), before);
+  EXPECT_FALSE(receipt(given.Second));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TwoPatchesRollBack,
+    testing::Values(
+        SharedFileCase{
+            "RainFirst", {{"data/sky.dat", "grey"}}, "rain", "fog", {"data/shared.dat", "data/sky.dat"}, "fog's"},
+        SharedFileCase{"FogFirst", {{"data/sky.dat", "grey"}}, "fog", "rain", {}, "rain's"},
+        SharedFileCase{"RainFirstOverTheGamesOwn",
+                       {{"data/sky.dat", "grey"}, {"data/shared.dat", "the game's"}},
+                       "rain",
+                       "fog",
+                       {"data/shared.dat", "data/sky.dat"},
+                       "fog's"},
+        SharedFileCase{"FogFirstOverTheGamesOwn",
+                       {{"data/sky.dat", "grey"}, {"data/shared.dat", "the game's"}},
+                       "fog",
+                       "rain",
+                       {},
+                       "rain's"}),
+    [](const testing::TestParamInfo<SharedFileCase>& info) { return std::string(info.param.Name); });
 
 // Another tool may have written the index with the separator of Windows.
 TEST_F(Rollback, TakesAPathThatTheIndexSpellsWithBackslashesAsOne) {
