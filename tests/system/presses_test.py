@@ -16,7 +16,7 @@ SAVE_SETTINGS = 959, 661
 
 # On the Patches screen: the texts of the patch's row, and what the log says of a switch that flipped and of a check.
 PATCH_ROW = 400, 298
-FLIPPED = "enabled="
+SWITCHED = {on: f"] patch {journey.PATCH}: enabled={str(on).lower()} (" for on in (False, True)}
 CHECKED = "signed update check"
 
 # On the Game Profiles screen.
@@ -142,10 +142,11 @@ class FastActsTest(journey.Journey):
         launcher = self.start_for_the_first_time()
         launcher.do("patch's button")
         for seconds in 0.15, 0.45:
-            flips = self.log().count(FLIPPED)
+            switched = lambda: [self.log().count(line) for line in SWITCHED.values()]
+            before = switched()
             launcher.see("patch's switch")
             launcher.window.double_click(*PLACES["patch's switch"][:2], seconds)
-            journey.wait_for("both flips", lambda: self.log().count(FLIPPED) == flips + 2)
+            journey.wait_for("off and on", lambda: switched() == [count + 1 for count in before])
             launcher.see("patch's switch")
             self.assertTrue((self.game / MODULE).exists(), f"{seconds} s apart")
             time.sleep(self.double_click_seconds)
