@@ -105,12 +105,21 @@ class Window:
         tenth of a second that xdotool waits after each.)"""
         xdotool("mousemove", self._x + x, self._y + y, "click", "--repeat", 2, "--delay", round(seconds * 1000), 1)
 
+    def click_then_click(self, first, second, seconds):
+        """A click at each point, the second that many seconds after the first, and the pointer left on the second."""
+        xdotool("mousemove", self._x + first[0], self._y + first[1], "click", "--delay", 0, 1, "sleep", seconds,
+                "mousemove", self._x + second[0], self._y + second[1], "click", "--delay", 0, 1)
+
     def press_then_click(self, key, x, y, seconds):
         """A key, and that many seconds after it a click that leaves the pointer in place."""
         xdotool("windowfocus", self._id, "mousemove", self._x + x, self._y + y, "key", key, "sleep", seconds, "click", 1)
 
     def press(self, key):
         xdotool("windowfocus", self._id, "key", key)
+
+    def press_in_turn(self, keys, seconds):
+        """Keys that many seconds apart."""
+        xdotool("windowfocus", self._id, "key", "--delay", round(seconds * 1000), *keys)
 
     def type(self, text):
         xdotool("windowfocus", self._id, "type", text)

@@ -3,14 +3,21 @@ import time
 
 import journey
 from double_click_test import OVER_OK_AND_AN_INSTALL, SETTLE_SECONDS, save_picture
+from journey import MODULE
 from launcher import PLACES
 
 # In the window as it opens, on the Settings screen.
 SETTINGS = 190, 192
 LANGUAGE_BOX = 366, 153
+ENGLISH = 400, 183  # in the open list
 # Where the open list's "Japanese" covers the Beta channel's button.
 OVER_JAPANESE_AND_BETA = 400, 268
 SAVE_SETTINGS = 959, 661
+
+# On the Patches screen: the texts of the patch's row, and what the log says of a switch that flipped and of a check.
+PATCH_ROW = 400, 298
+SWITCHED = {on: f"] patch {journey.PATCH}: enabled={str(on).lower()} (" for on in (False, True)}
+CHECKED = "signed update check"
 
 # On the Game Profiles screen.
 NEW_PROFILE = 451, 111
@@ -26,7 +33,7 @@ class PressesTest(journey.Journey):
 
     def test_a_click_right_after_escape_closed_an_alert_installs_nothing_beneath(self):
         launcher = self.alert_over_the_rows()
-        for seconds in 0, 0.1:
+        for seconds in 0, 0.1, 0.25:
             launcher.window.press_then_click("Escape", *OVER_OK_AND_AN_INSTALL, seconds)
             time.sleep(SETTLE_SECONDS)
             self.assertNotIn("installed patch", self.log(), f"{seconds} s after Escape")
@@ -53,18 +60,22 @@ class PressesTest(journey.Journey):
         launcher = self.start_for_the_first_time()
         launcher.see("patch's button")
         launcher.window.click(*SETTINGS)
-        time.sleep(self.double_click_seconds)
-        launcher.window.click(*LANGUAGE_BOX)
-        time.sleep(self.double_click_seconds)
-        save_picture("the language drop-down open over the channel")
-        launcher.window.double_click(*OVER_JAPANESE_AND_BETA, 0.12)
-        time.sleep(self.double_click_seconds)
-        launcher.window.click(*SAVE_SETTINGS)
         saved = lambda: json.loads((self.data / "config.json").read_text())
-        journey.wait_for("the saved language", lambda: saved()["language"] == "ja")
-        save_picture("the settings after a double click on Japanese")
-        self.assertEqual(saved()["update_channel"], "stable")
+        for seconds in 0.12, 0.4:
+            self.choose_and_save(launcher, lambda: launcher.window.double_click(*OVER_JAPANESE_AND_BETA, seconds))
+            journey.wait_for("the saved language", lambda: saved()["language"] == "ja")
+            save_picture("the settings after a double click on Japanese")
+            self.assertEqual(saved()["update_channel"], "stable", f"{seconds} s apart")
+            self.choose_and_save(launcher, lambda: launcher.window.click(*ENGLISH))
+            journey.wait_for("English again", lambda: saved()["language"] == "en")
         self.close(launcher)
+
+    def choose_and_save(self, launcher, choose):
+        """Opens the language drop-down, chooses, and saves, each step longer than a double click after the last."""
+        for step in (lambda: launcher.window.click(*LANGUAGE_BOX), choose,
+                     lambda: launcher.window.click(*SAVE_SETTINGS)):
+            time.sleep(self.double_click_seconds)
+            step()
 
     def test_a_double_click_on_another_profile_keeps_the_question_about_an_edit(self):
         self.publish_patch("1.0.0", {})
@@ -98,3 +109,58 @@ class PressesTest(journey.Journey):
         launcher.click("error on the message line")
         launcher.see("OK of a one-line alert")
         return launcher
+
+
+class FastActsTest(journey.Journey):
+    """Acts that a player means, each on a control of its own or again on the same one, within Windows' own double-click
+    time: the guard refuses none of them."""
+
+    def test_installs_on_two_rows_a_quarter_of_a_second_apart_both_install(self):
+        launcher = self.two_patches_to_install()
+        launcher.window.click_then_click(PLACES["patch's button"], PLACES["third row's button"], 0.25)
+        self.wait_for_installs(2)
+        self.close(launcher)
+
+    def test_check_for_updates_and_then_an_install_both_act(self):
+        launcher = self.two_patches_to_install()
+        checks = self.log().count(CHECKED)
+        launcher.window.click_then_click(PLACES["Check for Updates"], PLACES["patch's button"], 0.25)
+        journey.wait_for("the check", lambda: self.log().count(CHECKED) > checks)
+        self.wait_for_installs(1)
+        self.close(launcher)
+
+    def test_enter_down_and_enter_act_on_both_rows(self):
+        launcher = self.two_patches_to_install()
+        launcher.window.click(*PATCH_ROW)
+        time.sleep(self.double_click_seconds)
+        launcher.window.press_in_turn(["Return", "Down", "Return"], 0.2)  # as a player types them
+        self.wait_for_installs(2)
+        self.close(launcher)
+
+    def test_a_switch_clicked_off_and_on_quickly_ends_on(self):
+        self.publish_patch("1.0.0", {})
+        launcher = self.start_for_the_first_time()
+        launcher.do("patch's button")
+        for seconds in 0.15, 0.45:
+            switched = lambda: [self.log().count(line) for line in SWITCHED.values()]
+            before = switched()
+            launcher.see("patch's switch")
+            launcher.window.double_click(*PLACES["patch's switch"][:2], seconds)
+            journey.wait_for("off and on", lambda: switched() == [count + 1 for count in before])
+            launcher.see("patch's switch")
+            self.assertTrue((self.game / MODULE).exists(), f"{seconds} s apart")
+            time.sleep(self.double_click_seconds)
+        self.close(launcher)
+
+    def two_patches_to_install(self):
+        self.publish_patch("1.0.0", {})
+        self.publish_patch("1.0.0", {}, id="xenon-haze", name="Xenon Haze")
+        launcher = self.start_for_the_first_time()
+        launcher.see("third row's button")
+        time.sleep(self.double_click_seconds)
+        return launcher
+
+    def wait_for_installs(self, count):
+        journey.wait_for(f"{count} installs", lambda: self.log().count("installed patch") == count)
+        time.sleep(SETTLE_SECONDS)
+        self.assertEqual(self.log().count("installed patch"), count)

@@ -24,13 +24,8 @@ PanelLayout::PanelLayout(engine::Rect window) {
   Buttons = row(Panel.Bottom - 52, Panel.Bottom - 18);
 }
 
-engine::Input UpdateView(core::Context& context, ReadmeView& view, engine::Rect rect, const engine::Input& given) {
-  // A press on the page is the view's even where it does nothing, so that the next one may be a second click.
-  engine::Input input = given;
-  if (input.MouseJustDown && input.InRect(rect) && !context.Clicks.Allows("document view", rect)) {
-    input.MouseJustDown = false;
-  }
-  const ReadmeView::Outcome outcome = view.Update(context.Theme, rect, input);
+engine::Input UpdateView(core::Context& context, ReadmeView& view, engine::Rect rect, const engine::Input& input) {
+  const ReadmeView::Outcome outcome = view.Update(context.Theme, rect, input, context.Clicks);
   if (!outcome.PointerTaken) return input;
   context.Hand = true;
   return core::NoInput();

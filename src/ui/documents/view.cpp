@@ -13,6 +13,8 @@ using namespace widgets;
 constexpr int WheelStep = 48;
 constexpr int KeyStep = 24;  // also what a page keeps of the one before
 constexpr int SmallestThumb = 18;
+// The page and its scrollbar are one control to the guard: a click on either may follow one on the other.
+constexpr std::string_view ViewName = "document view";
 
 Rect scrollbarTrack(Rect view) { return {view.Right - 12, view.Top + 6, view.Right - 4, view.Bottom - 6}; }
 
@@ -20,14 +22,15 @@ int wheelPixels(double notches) { return static_cast<int>(std::clamp(-WheelStep 
 
 }  // namespace
 
-ReadmeView::Outcome ReadmeView::Update(const theme::Theme& theme, Rect rect, const Input& input) {
+ReadmeView::Outcome ReadmeView::Update(const theme::Theme& theme, Rect rect, const Input& input, ClickGuard& guard) {
   const int before = scroll_;
   reflow(theme, rect);
   const Scrollbar bar = scrollbar(rect);
-  if (const auto drag = drag_.Update(input, bar, scroll_); drag.Active) {
+  if (const auto drag = drag_.Update(input, bar, scroll_, guard, ViewName); drag.Active) {
     scroll_ = drag.Offset;
     return {scroll_ != before, true};
   }
+  if (input.MouseJustDown && input.InRect(rect) && !input.InRect(bar.Track())) guard.Allows(ViewName, rect);
   if (input.InRect(rect)) scroll_ += wheelPixels(input.WheelY);
   for (const Key key : input.Keys) scrollByKey(key, rect);
   clamp(rect);

@@ -20,8 +20,9 @@ class ReadmeView {
     bool PointerTaken = false;  // by the scrollbar
   };
 
-  // The wheel counts only over the rectangle, the keys anywhere.
-  Outcome Update(const theme::Theme& theme, engine::Rect rect, const engine::Input& input);
+  // The wheel counts only over the rectangle, the keys anywhere. A press on the page goes to the guard as the view's
+  // even where it does nothing, so that the next one may be a second click.
+  Outcome Update(const theme::Theme& theme, engine::Rect rect, const engine::Input& input, widgets::ClickGuard& guard);
   void Draw(engine::Canvas canvas, const theme::Theme& theme, engine::Rect rect);
 
   int Scroll() const { return scroll_; }

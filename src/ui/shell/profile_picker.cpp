@@ -71,7 +71,8 @@ bool ProfilePicker::Update(const Input& input) {
 
 // Tells whether the scrollbar took the input.
 bool ProfilePicker::dragScrollbar(const Input& input) {
-  const ScrollbarDrag::Outcome drag = drag_.Update(input, scrollbar(), list_.ScrollOffset());
+  const ScrollbarDrag::Outcome drag =
+      drag_.Update(input, scrollbar(), list_.ScrollOffset(), context_.Clicks, "profile picker scrollbar");
   if (!drag.Active) return false;
   list_.SetScrollOffset(drag.Offset);
   list_.Update(core::NoInput());

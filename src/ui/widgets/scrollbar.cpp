@@ -35,7 +35,8 @@ void Scrollbar::Draw(engine::Canvas canvas, int offset, engine::Color track, eng
   canvas.FillRect(Thumb(offset), thumb);
 }
 
-ScrollbarDrag::Outcome ScrollbarDrag::Update(const Input& input, const Scrollbar& bar, int offset) {
+ScrollbarDrag::Outcome ScrollbarDrag::Update(const Input& input, const Scrollbar& bar, int offset, ClickGuard& guard,
+                                             std::string_view what) {
   if (bar.Track().Empty()) return {offset, std::exchange(Active, false)};
 
   bool follow = false;
@@ -43,7 +44,7 @@ ScrollbarDrag::Outcome ScrollbarDrag::Update(const Input& input, const Scrollbar
     Active = input.MouseDown && !input.MouseJustUp;
     follow = (input.MouseDown || input.MouseJustUp) && input.MouseY != state_.lastY;
   } else {
-    if (!input.MouseJustDown || !input.InRect(bar.Track())) return {offset, false};
+    if (!input.MouseJustDown || !input.InRect(bar.Track()) || !guard.Allows(what, bar.Track())) return {offset, false};
     const engine::Rect thumb = bar.Thumb(offset);
     Active = true;
     follow = !input.InRect(thumb);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/canvas.h"
+#include "ui/widgets/click_guard.h"
 #include "ui/widgets/input.h"
 
 namespace velqor::ui::widgets {
@@ -30,6 +33,8 @@ class Scrollbar {
 };
 
 // What an owner keeps for each scrollbar between frames. A press on the track beside the thumb centres the thumb there.
+// A press on the track goes to the guard as the control `what`: it is a press like any other, so the next one may be
+// the second click of a double click; one that the guard refuses starts no drag.
 struct ScrollbarDrag {
   bool Active = false;
 
@@ -38,7 +43,7 @@ struct ScrollbarDrag {
     bool Active = false;  // the drag took this input; still true in the update that ends it
   };
 
-  Outcome Update(const Input& input, const Scrollbar& bar, int offset);
+  Outcome Update(const Input& input, const Scrollbar& bar, int offset, ClickGuard& guard, std::string_view what);
 
   class State {
     friend ScrollbarDrag;

@@ -20,8 +20,9 @@ void expectOpens(std::string_view name, const std::function<Blocks()>& parse) {
   const auto start = std::chrono::steady_clock::now();
   engine::Image image({792, 538});
   ReadmeView view(parse());
+  widgets::ClickGuard guard;
   view.Draw(image, TestTheme(), image.Bounds());
-  view.Update(TestTheme(), image.Bounds(), {.Keys = {engine::Key::End}});
+  view.Update(TestTheme(), image.Bounds(), {.Keys = {engine::Key::End}}, guard);
   view.Draw(image, TestTheme(), image.Bounds());
   EXPECT_LT(std::chrono::steady_clock::now() - start, Patience) << name;
 }

@@ -6,6 +6,7 @@
 #include "ui/widgets/click_guard.h"
 #include "ui/widgets/combo_box.h"
 #include "ui/widgets/palette.h"
+#include "ui/widgets/scrollbar.h"
 #include "ui/widgets/selectable_list.h"
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/toggle.h"
@@ -158,7 +159,7 @@ TEST(ClickGuard, CountsAKeyThatClosedSomethingAsAPressWhereItStood) {
 
 // The first click of a double click lands on a control that takes it without acting elsewhere, and the second on a
 // button that stood under the same point all along, or that the first click bared.
-TEST(ClickGuard, HearsOfEveryPressThatADropDownAToggleOrAFieldTakes) {
+TEST(ClickGuard, HearsOfEveryPressThatADropDownAToggleAFieldOrAScrollbarTakes) {
   const Rect under{10, 40, 110, 70};  // the drop-down's first option
   const auto at = [](Input input, uint32_t time) {
     input.PressTime = window::InputTime(time);
@@ -183,6 +184,11 @@ TEST(ClickGuard, HearsOfEveryPressThatADropDownAToggleOrAFieldTakes) {
         guard.Press(at(PressAt(20, 50), 1000), std::chrono::milliseconds(500));
         field.Update(at(PressAt(20, 50), 1000), SharedTheme(), guard, "name");
         ASSERT_TRUE(field.Focused);
+      },
+      [&](ClickGuard& guard) {
+        ScrollbarDrag drag;
+        guard.Press(at(PressAt(20, 50), 1000), std::chrono::milliseconds(500));
+        ASSERT_TRUE(drag.Update(at(PressAt(20, 50), 1000), Scrollbar(under, 10, 100, 5), 0, guard, "list").Active);
       },
   };
   for (const auto& firstClick : firstClicks) {

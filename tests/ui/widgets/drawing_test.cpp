@@ -41,17 +41,18 @@ TEST(Scrollbar, IsDraggedByItsThumbOrFromItsTrack) {
       {PressAt(52, 110), 150, true, true}, {PointAt(52, 10), 150, true, false},
   };
   ScrollbarDrag drag;
+  ClickGuard guard;
   int offset = 1;
   for (const auto& step : steps) {
     SCOPED_TRACE(&step - steps);
-    const auto outcome = drag.Update(step.Given, bar, offset);
+    const auto outcome = drag.Update(step.Given, bar, offset, guard, "bar");
     EXPECT_EQ(offset = outcome.Offset, step.Offset);
     EXPECT_EQ(outcome.Active, step.Taken);
     EXPECT_EQ(drag.Active, step.StillActive);
   }
 
-  drag.Update(PressAt(52, 110), bar, offset);
-  EXPECT_TRUE(drag.Update(HoldAt(52, 120), Scrollbar(), offset).Active);
+  drag.Update(PressAt(52, 110), bar, offset, guard, "bar");
+  EXPECT_TRUE(drag.Update(HoldAt(52, 120), Scrollbar(), offset, guard, "bar").Active);
   EXPECT_FALSE(drag.Active);
 }
 

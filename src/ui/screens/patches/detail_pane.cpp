@@ -55,8 +55,8 @@ void DetailPane::scrollTo(double offset) {
 
 Scrollbar DetailPane::scrollbar() const { return {layout_.ScrollTrack, layout_.Body.Height(), pageHeight(), MinThumb}; }
 
-bool DetailPane::UpdateScrollbar(const Input& input) {
-  const auto drag = drag_.Update(input, scrollbar(), scroll());
+bool DetailPane::UpdateScrollbar(const Input& input, widgets::ClickGuard& guard) {
+  const auto drag = drag_.Update(input, scrollbar(), scroll(), guard, "detail scrollbar");
   if (drag.Offset != scroll()) scrollTo(drag.Offset);
   return drag.Active || RestsOn(scrollbar(), input);
 }

@@ -24,7 +24,7 @@ class DetailPane {
   bool ShowsChangelog() const { return showChangelog_ && row_; }
 
   // Tells whether the scrollbar takes this input for itself.
-  bool UpdateScrollbar(const engine::Input& input);
+  bool UpdateScrollbar(const engine::Input& input, widgets::ClickGuard& guard);
   bool Dragging() const { return drag_.Active; }
   void CancelDrag() { drag_.Active = false; }
 

@@ -30,8 +30,8 @@ widgets::Scrollbar ListPane::scrollbar() const {
   return {layout_.ScrollTrack, layout_.Body.Height(), rows_.Count() * PatchRowHeight, MinThumb};
 }
 
-bool ListPane::UpdateScrollbar(const Input& input) {
-  const auto drag = drag_.Update(input, scrollbar(), list_.ScrollOffset());
+bool ListPane::UpdateScrollbar(const Input& input, widgets::ClickGuard& guard) {
+  const auto drag = drag_.Update(input, scrollbar(), list_.ScrollOffset(), guard, "patch list scrollbar");
   list_.SetScrollOffset(drag.Offset);
   return drag.Active || RestsOn(scrollbar(), input);
 }

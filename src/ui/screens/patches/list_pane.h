@@ -28,7 +28,7 @@ class ListPane {
   SharedRow Selected() const { return rows_.Share(list_.Selected); }
 
   // Tells whether the scrollbar takes this input for itself.
-  bool UpdateScrollbar(const engine::Input& input);
+  bool UpdateScrollbar(const engine::Input& input, widgets::ClickGuard& guard);
   bool Dragging() const { return drag_.Active; }
   void CancelDrag() { drag_.Active = false; }
 

@@ -32,7 +32,7 @@ class PatchesScreen final : public core::Screen {
   }
 
  private:
-  bool updateScrollbars(const Input& input);
+  bool updateScrollbars(Context& context, const Input& input);
   void updatePanes(Context& context, engine::Rect detailPane, const Input& input);
   void updateList(Context& context, Input input);
 
@@ -43,14 +43,15 @@ class PatchesScreen final : public core::Screen {
 void PatchesScreen::Update(Context& context, const Input& input) {
   const PatchPanes panes(context.Content);
   list_.Place(panes.List);
-  const bool taken = updateScrollbars(input);
+  const bool taken = updateScrollbars(context, input);
   context.Hand |= taken;
   updatePanes(context, panes.Detail, taken ? core::NoInput() : input);
 }
 
-bool PatchesScreen::updateScrollbars(const Input& input) {
+bool PatchesScreen::updateScrollbars(Context& context, const Input& input) {
   if (list_.LoaderSelectOpen()) return false;
-  return (!detail_.Dragging() && list_.UpdateScrollbar(input)) || detail_.UpdateScrollbar(input);
+  return (!detail_.Dragging() && list_.UpdateScrollbar(input, context.Clicks)) ||
+         detail_.UpdateScrollbar(input, context.Clicks);
 }
 
 // Each control may claim a part of the input, which those after it then do not see.

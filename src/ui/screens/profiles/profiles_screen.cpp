@@ -50,7 +50,7 @@ void ProfilesScreen::Update(Context& context, const engine::Input& given) {
 
   const ProfilesLayout layout(context.Content);
   placeList(layout, snapshot.Config);
-  const bool scrolling = updateScrollbar(layout, given);
+  const bool scrolling = updateScrollbar(layout, given, context.Clicks);
   context.Hand |= scrolling;
   const engine::Input rest = scrolling ? core::NoInput() : given;
   scrollList(rest);
@@ -81,8 +81,9 @@ widgets::Scrollbar ProfilesScreen::scrollbar(const ProfilesLayout& layout) const
   return {layout.ScrollTrack, layout.List.Height(), list_.ItemCount * ProfileRowPitch, MinThumb};
 }
 
-bool ProfilesScreen::updateScrollbar(const ProfilesLayout& layout, const engine::Input& input) {
-  const auto drag = drag_.Update(input, scrollbar(layout), list_.ScrollOffset());
+bool ProfilesScreen::updateScrollbar(const ProfilesLayout& layout, const engine::Input& input,
+                                     widgets::ClickGuard& guard) {
+  const auto drag = drag_.Update(input, scrollbar(layout), list_.ScrollOffset(), guard, "profiles scrollbar");
   list_.SetScrollOffset(drag.Offset);
   return drag.Active || RestsOn(scrollbar(layout), input);
 }

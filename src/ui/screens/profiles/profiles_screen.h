@@ -43,7 +43,7 @@ class ProfilesScreen final : public core::EditableScreen {
   void placeList(const ProfilesLayout& layout, const config::Config& stored);
   widgets::Scrollbar scrollbar(const ProfilesLayout& layout) const;
   // Tells whether the scrollbar takes this input for itself.
-  bool updateScrollbar(const ProfilesLayout& layout, const engine::Input& input);
+  bool updateScrollbar(const ProfilesLayout& layout, const engine::Input& input, widgets::ClickGuard& guard);
   void scrollList(const engine::Input& input);
 
   void updateProfileButtons(core::Context& context, FormInput& input, const ProfilesLayout& layout);
