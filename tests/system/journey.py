@@ -170,7 +170,12 @@ class Journey(unittest.TestCase):
         return launcher
 
     def set_double_click_time(self, seconds):
-        """As a player does in the settings of the mouse, before the launcher starts."""
+        """As a player does in the settings of the mouse, before the launcher starts. The other tests of the file share
+        the prefix, so Windows' own time comes back afterwards."""
+        self.write_double_click_time(seconds)
+        self.addCleanup(self.write_double_click_time, Journey.double_click_seconds)
+
+    def write_double_click_time(self, seconds):
         key, milliseconds = r"HKCU\Control Panel\Mouse", str(round(seconds * 1000))
         command = os.environ["WINE"], "reg", "add", key, "/v", "DoubleClickSpeed", "/d", milliseconds, "/f"
         subprocess.run(command, env=self.environment, check=True, capture_output=True, timeout=PATIENCE_SECONDS)

@@ -2,7 +2,7 @@ import json
 import time
 
 import journey
-from double_click_test import OVER_OK_AND_AN_INSTALL, SETTLE_SECONDS, save_picture
+from double_click_test import OVER_OK_AND_AN_INSTALL, SETTLE_SECONDS, SLOW_DOUBLE_CLICK_SECONDS, save_picture
 from journey import MODULE
 from launcher import PLACES
 
@@ -112,20 +112,29 @@ class PressesTest(journey.Journey):
 
 
 class FastActsTest(journey.Journey):
-    """Acts that a player means, each on a control of its own or again on the same one, within Windows' own double-click
-    time: the guard refuses none of them."""
+    """Acts that a player means, each on a control of its own or again on the same one, within Windows' double-click
+    time: the guard refuses none of them. An install or a check is a task, and while one runs the window starts no
+    other, so where the second act is one too, the double-click time is made long enough for the first to end within
+    it, and the second comes once the first has ended: what refused it then could only be the guard."""
 
-    def test_installs_on_two_rows_a_quarter_of_a_second_apart_both_install(self):
+    def test_installs_on_two_rows_within_a_double_click_both_install(self):
         launcher = self.two_patches_to_install()
-        launcher.window.click_then_click(PLACES["patch's button"], PLACES["third row's button"], 0.25)
+        self.within_a_double_click(
+            lambda: launcher.window.click(*PLACES["patch's button"][:2]),
+            lambda: self.wait_for_the_task(lambda: self.installs() == 1, launcher, "third row's button"),
+            lambda: launcher.window.click(*PLACES["third row's button"][:2]),
+        )
         self.wait_for_installs(2)
         self.close(launcher)
 
     def test_check_for_updates_and_then_an_install_both_act(self):
         launcher = self.two_patches_to_install()
         checks = self.log().count(CHECKED)
-        launcher.window.click_then_click(PLACES["Check for Updates"], PLACES["patch's button"], 0.25)
-        journey.wait_for("the check", lambda: self.log().count(CHECKED) > checks)
+        self.within_a_double_click(
+            lambda: launcher.window.click(*PLACES["Check for Updates"][:2]),
+            lambda: self.wait_for_the_task(lambda: self.log().count(CHECKED) > checks, launcher, "patch's button"),
+            lambda: launcher.window.click(*PLACES["patch's button"][:2]),
+        )
         self.wait_for_installs(1)
         self.close(launcher)
 
@@ -133,7 +142,11 @@ class FastActsTest(journey.Journey):
         launcher = self.two_patches_to_install()
         launcher.window.click(*PATCH_ROW)
         time.sleep(self.double_click_seconds)
-        launcher.window.press_in_turn(["Return", "Down", "Return"], 0.2)  # as a player types them
+        self.within_a_double_click(
+            lambda: launcher.window.press("Return"),
+            lambda: self.wait_for_the_task(lambda: self.installs() == 1, launcher, "third row's button"),
+            lambda: launcher.window.press_in_turn(["Down", "Return"], 0.2),  # as a player types them
+        )
         self.wait_for_installs(2)
         self.close(launcher)
 
@@ -153,6 +166,7 @@ class FastActsTest(journey.Journey):
         self.close(launcher)
 
     def two_patches_to_install(self):
+        self.set_double_click_time(SLOW_DOUBLE_CLICK_SECONDS)
         self.publish_patch("1.0.0", {})
         self.publish_patch("1.0.0", {}, id="xenon-haze", name="Xenon Haze")
         launcher = self.start_for_the_first_time()
@@ -160,7 +174,24 @@ class FastActsTest(journey.Journey):
         time.sleep(self.double_click_seconds)
         return launcher
 
+    def within_a_double_click(self, first, first_ended, second):
+        """The second act, once the first has ended, within the double-click time that began with the first."""
+        began = time.monotonic()
+        first()
+        first_ended()
+        self.assertLess(time.monotonic() - began, self.double_click_seconds - 0.5, "the first act took too long")
+        second()
+
+    @staticmethod
+    def wait_for_the_task(logged, launcher, button):
+        """Until the log tells what the task did, and a row's button is drawn for a window that runs no task."""
+        journey.wait_for("the task's line in the log", logged)
+        launcher.see(button)
+
+    def installs(self):
+        return self.log().count("installed patch")
+
     def wait_for_installs(self, count):
-        journey.wait_for(f"{count} installs", lambda: self.log().count("installed patch") == count)
+        journey.wait_for(f"{count} installs", lambda: self.installs() == count)
         time.sleep(SETTLE_SECONDS)
-        self.assertEqual(self.log().count("installed patch"), count)
+        self.assertEqual(self.installs(), count)
