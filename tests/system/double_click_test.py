@@ -85,15 +85,7 @@ class DoubleClickTest(journey.Journey):
         self.close(launcher)
 
     def test_a_double_click_on_an_alerts_ok_does_nothing_behind_it(self):
-        for id, name in ("wet-roads", "Wet Roads"), ("xenon-haze", "Xenon Haze"), ("yonder-fog", "Yonder Fog"):
-            self.publish_patch("1.0.0", {}, id=id, name=name)
-        launcher = self.start_for_the_first_time()
-        launcher.see("patch's button")
-        self.catalog.catalogs["orvik"].verbatim = b"{"  # the next check fails, and the list stays
-        launcher.click("Check for Updates")
-        launcher.see("error on the message line")
-        launcher.click("error on the message line")
-        launcher.see("OK of a one-line alert")
+        launcher = self.alert_over_the_rows()
         self.save_picture("an alert over the list")
         launcher.window.double_click(*OVER_OK_AND_AN_INSTALL, 0.1)
         time.sleep(SETTLE_SECONDS)

@@ -169,6 +169,19 @@ class Journey(unittest.TestCase):
         launcher.click("Check at startup")
         return launcher
 
+    def alert_over_the_rows(self):
+        """Three patches to install, and an alert whose OK lies over the fourth row's Install."""
+        for id, name in ("wet-roads", "Wet Roads"), ("xenon-haze", "Xenon Haze"), ("yonder-fog", "Yonder Fog"):
+            self.publish_patch("1.0.0", {}, id=id, name=name)
+        launcher = self.start_for_the_first_time()
+        launcher.see("patch's button")
+        self.catalog.catalogs["orvik"].verbatim = b"{"  # the next check fails, and the list stays
+        launcher.click("Check for Updates")
+        launcher.see("error on the message line")
+        launcher.click("error on the message line")
+        launcher.see("OK of a one-line alert")
+        return launcher
+
     def set_double_click_time(self, seconds):
         """As a player does in the settings of the mouse, before the launcher starts. The other tests of the file share
         the prefix, so Windows' own time comes back afterwards."""

@@ -97,19 +97,6 @@ class PressesTest(journey.Journey):
         journey.wait_for("the edit to be saved", lambda: any("Rainy" in name for name in saved()))
         self.close(launcher)
 
-    def alert_over_the_rows(self):
-        """Three patches to install, and an alert whose OK lies over the fourth row's Install."""
-        for id, name in ("wet-roads", "Wet Roads"), ("xenon-haze", "Xenon Haze"), ("yonder-fog", "Yonder Fog"):
-            self.publish_patch("1.0.0", {}, id=id, name=name)
-        launcher = self.start_for_the_first_time()
-        launcher.see("patch's button")
-        self.catalog.catalogs["orvik"].verbatim = b"{"  # the next check fails, and the list stays
-        launcher.click("Check for Updates")
-        launcher.see("error on the message line")
-        launcher.click("error on the message line")
-        launcher.see("OK of a one-line alert")
-        return launcher
-
 
 class FastActsTest(journey.Journey):
     """Acts that a player means, each on a control of its own or again on the same one, within Windows' double-click

@@ -56,6 +56,18 @@ class Recovering : public Sandbox {
     return copy;
   }
 
+  // An install of fog that replaced cars.dat ("old" becomes "new") and made fog.qvp, and whose launcher then died.
+  void cutAnInstallShort() {
+    writeGame({{"cars.dat", "old"}});
+    Journal journal = Must(service_.BeginChange({std::string(InstallOperation), "fog", gameDir_}));
+    const SavedFile saved = Must(journal.Keep(inGame("cars.dat")));
+    Must(journal.Record({UndoAction::Kind::Restore, inGame("cars.dat"), saved.Copy}));
+    WriteFile(inGame("cars.dat"), "new");
+    Must(journal.Record({UndoAction::Kind::Remove, inGame("fog.qvp")}));
+    WriteFile(inGame("fog.qvp"), "fog");
+    journal.KeepForRecovery();
+  }
+
   // The names in the journal folder.
   std::vector<std::string> journals() const {
     std::vector<std::string> names;
@@ -310,16 +322,7 @@ TEST_F(Recovering, AJournalKnowsItsGameFolderWhereverThePlayerMovesIt) {
 // Nothing in that copy is written or removed, and it is not held back; the change waits for its own folder, which is
 // held back where it stands now. Once the two have changed places again, the change is put back as ever.
 TEST_F(Recovering, PutsAChangeBackOnlyInTheFolderThatItChanged) {
-  writeGame({{"cars.dat", "old"}});
-  {
-    Journal journal = Must(service_.BeginChange({std::string(InstallOperation), "fog", gameDir_}));
-    const SavedFile saved = Must(journal.Keep(inGame("cars.dat")));
-    Must(journal.Record({UndoAction::Kind::Restore, inGame("cars.dat"), saved.Copy}));
-    WriteFile(inGame("cars.dat"), "new");
-    Must(journal.Record({UndoAction::Kind::Remove, inGame("fog.qvp")}));
-    WriteFile(inGame("fog.qvp"), "fog");
-    journal.KeepForRecovery();
-  }
+  cutAnInstallShort();
   const std::string moved = gameDir_ + " moved";
   Must(files::Rename(gameDir_, moved));
   const Tree another{{"cars.dat", "another's"}, {"fog.qvp", "another's fog"}};
@@ -394,16 +397,7 @@ TEST_F(Recovering, OnADriveThatKeepsNoFolderNumbersAChangeIsKnownByItsPath) {
 // copy of the game took its letter, so the copy stands at the journal's path, and its volume gives no folder's number
 // to tell it apart. Its serial does: the copy is neither changed nor held back, and the change waits for its own drive.
 TEST_F(Recovering, ACopyOnAFatStickInThePlaceOfAnotherDriveIsLeftAlone) {
-  writeGame({{"cars.dat", "old"}});
-  {
-    Journal journal = Must(service_.BeginChange({std::string(InstallOperation), "fog", gameDir_}));
-    const SavedFile saved = Must(journal.Keep(inGame("cars.dat")));
-    Must(journal.Record({UndoAction::Kind::Restore, inGame("cars.dat"), saved.Copy}));
-    WriteFile(inGame("cars.dat"), "new");
-    Must(journal.Record({UndoAction::Kind::Remove, inGame("fog.qvp")}));
-    WriteFile(inGame("fog.qvp"), "fog");
-    journal.KeepForRecovery();
-  }
+  cutAnInstallShort();
   const std::string takenOut = root_ / "taken out";
   Must(files::Rename(gameDir_, takenOut));
   const Tree copy{{"cars.dat", "the copy's"}, {"fog.qvp", "the copy's fog"}};
