@@ -100,14 +100,11 @@ Result<StoredBackup> namedBackup(std::string_view backupsDir, std::string_view i
   return backup;
 }
 
-Result<std::optional<StoredBackup>> ownerBackup(std::string_view backupsDir, std::string_view id,
-                                                std::string_view patchID) {
-  if (id.empty() || id != path::Base(id)) return std::nullopt;
+Result<std::optional<StoredBackup>> ownerBackup(std::string_view backupsDir, std::string_view id) {
+  if (id.empty() || id != path::Base(id)) return Errorf("backup id {} names no folder of the backups", text::Quote(id));
   Result<StoredBackup> backup = readBackup(TRY(fsutil::SafeJoin(backupsDir, id)));
   if (backup.Is(io::ErrNotExist)) return std::nullopt;
-  StoredBackup found = TRY(std::move(backup));
-  if (patchKey(found.Record.PatchID) != patchKey(patchID)) return std::nullopt;
-  return found;
+  return TRY(std::move(backup));
 }
 
 Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID) {
@@ -171,9 +168,11 @@ NewestBackupNames BackupRecords::Newest() {
   return newestOf(folders);
 }
 
+// Another thread may be reading records under the lock, and the window's thread does not wait for that.
 std::optional<NewestBackupNames> BackupRecords::NewestKnown() {
   const Folders folders = listFolders().value_or(Folders{});
-  const std::lock_guard lock(mutex_);
+  const std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) return std::nullopt;
   for (const files::StampedEntry& folder : folders) {
     const auto known = known_.find(folder.Name);
     if (known == known_.end() || known->second.Folder != folder) return std::nullopt;

@@ -41,10 +41,9 @@ Status markBackup(StoredBackup& backup, std::string_view status, std::string_vie
 // The committed backup of that patch that `id` names, as the patch's receipt does.
 Result<StoredBackup> namedBackup(std::string_view backupsDir, std::string_view id, std::string_view patchID);
 
-// The backup of that patch's install that `id` names, whatever its status: a later rollback of the patch, or an update,
-// leaves what the install replaced there. None when it is gone, or is not that patch's.
-Result<std::optional<StoredBackup>> ownerBackup(std::string_view backupsDir, std::string_view id,
-                                                std::string_view patchID);
+// The backup that `id` names, whatever its status: a later rollback of its patch, or an update, leaves what the
+// install replaced there. None when it is gone.
+Result<std::optional<StoredBackup>> ownerBackup(std::string_view backupsDir, std::string_view id);
 
 Result<StoredBackup> latestBackup(std::string_view backupsDir, std::string_view patchID);
 
@@ -61,7 +60,8 @@ class BackupRecords {
 
   NewestBackupNames Newest();
 
-  // The same without reading any record; none when one is new or has changed since it was read.
+  // The same without reading any record, nor waiting for a thread that reads them; none when one is new or has
+  // changed since it was read, or while another thread reads.
   std::optional<NewestBackupNames> NewestKnown();
 
  private:

@@ -49,6 +49,21 @@ struct PendingBackup {
   std::map<std::string, SavedFile> Saved = {};
 };
 
+// Another installed patch that lists the file with those bytes needs it still.
+bool listedByAnother(const patches::Index& index, std::string_view patchID, std::string_view relPath,
+                     std::string_view sha256) {
+  return std::ranges::any_of(index.Patches, [&](const auto& entry) {
+    const patches::Record& receipt = entry.second;
+    const bool same = text::EqualFold(manifest::CanonicalPatchID(receipt.ID), manifest::CanonicalPatchID(patchID));
+    return !same && receiptHasFile(receipt, relPath, sha256);
+  });
+}
+
+// The same path, however the record spells it.
+std::string cleanKey(std::string_view relPath) {
+  return text::Lower(fsutil::CleanRelativePath(relPath).value_or(std::string(relPath)));
+}
+
 // Makes a whole file or none, and tells whether it did. One that is there already holds the user's settings and stays,
 // and so the undo only ever removes a file with the package's bytes.
 Result<bool> copyINIIfAbsent(std::string_view destination, const FileRecord& source, std::string_view stagedPath,
@@ -97,11 +112,12 @@ class Installation {
 
  private:
   Result<StagedPackage> stage(const std::string& archivePath);
-  Result<Plan> makePlan(const StagedPackage& package, std::optional<patches::Record> previous);
+  Result<Plan> makePlan(const StagedPackage& package, const patches::Index& index);
   Status checkModuleKind(std::string_view primary) const;
   Status checkPrimary(const StagedPackage& package, const std::string& primary);
   std::string unrecordedModule() const;
-  Status dropLeftBehind(const StagedPackage& package, Plan& plan) const;
+  Status dropLeftBehind(const StagedPackage& package, const patches::Index& index, Plan& plan) const;
+  std::set<std::string> replacedBefore(const Plan& plan) const;
   Status planCorvana(const StagedPackage& package, Plan& plan);
   Backup describeBackup(const Plan& plan, const std::string& archivePath);
   Result<PendingBackup> backUp(const StagedPackage& package, const Plan& plan, const std::string& archivePath,
@@ -128,7 +144,7 @@ class Installation {
 Result<InstallResult> Installation::Run(const std::string& archivePath) {
   const StagedPackage package = TRY(stage(archivePath));
   patches::Index index = TRY(patches::LoadIndex(paths_.InstalledIndexFile), "load installed index");
-  const Plan plan = TRY(makePlan(package, index.Get(entry_.ID)));
+  const Plan plan = TRY(makePlan(package, index));
   PendingBackup backup = TRY(backUp(package, plan, archivePath, index));
   if (const Status applied = apply(package, plan, backup, index); !applied) {
     return revert(backup.Stored, applied.error());
@@ -153,9 +169,9 @@ Result<StagedPackage> Installation::stage(const std::string& archivePath) {
   return StagedPackage{std::move(dir), std::move(files)};
 }
 
-Result<Plan> Installation::makePlan(const StagedPackage& package, std::optional<patches::Record> previous) {
+Result<Plan> Installation::makePlan(const StagedPackage& package, const patches::Index& index) {
   Plan plan;
-  plan.Previous = std::move(previous);
+  plan.Previous = index.Get(entry_.ID);
   if (plan.Previous) plan.PreviousPrimary = plan.Previous->PrimaryFile;
   plan.Primary = choosePrimary(entry_, package.Files, plan.PreviousPrimary);
   plan.Enabled = request_.WasEnabled;
@@ -164,7 +180,7 @@ Result<Plan> Installation::makePlan(const StagedPackage& package, std::optional<
   if (!plan.Previous) plan.PreviousPrimary = unrecordedModule();
   if (manifest::IsCorvana(entry_.ID)) TRY(planCorvana(package, plan));
   plan.Obsolete = obsoletePrimary(request_.GameDir, plan.PreviousPrimary, package.Files);
-  TRY(dropLeftBehind(package, plan));
+  TRY(dropLeftBehind(package, index, plan));
   return plan;
 }
 
@@ -189,10 +205,12 @@ std::string Installation::unrecordedModule() const {
 
 // What the previous install brought and this package lacks would go on being loaded or read beside it. Each goes while
 // it has the bytes that the previous install wrote; one that was changed since is another patch's now, or the
-// player's, and stays. INI files stay in any case, for they hold the player's settings.
-Status Installation::dropLeftBehind(const StagedPackage& package, Plan& plan) const {
+// player's, and stays. So does one that another installed patch lists with those very bytes, and one that took the
+// place of a file of the game's, which removing it would not bring back. INI files stay in any case, for they hold the
+// player's settings.
+Status Installation::dropLeftBehind(const StagedPackage& package, const patches::Index& index, Plan& plan) const {
   if (!plan.Previous) return {};
-  std::set<std::string> settled;
+  std::set<std::string> settled = replacedBefore(plan);
   for (const FileRecord& file : package.Files) settled.insert(text::Lower(file.Path));
   for (const std::string& relPath : plan.Obsolete) settled.insert(text::Lower(relPath));
 
@@ -204,11 +222,33 @@ Status Installation::dropLeftBehind(const StagedPackage& package, Plan& plan) co
       const std::string path = TRY(fsutil::SafeJoin(request_.GameDir, name));
       if (!mayBeFile(path)) continue;
       const std::string now = TRY(fsutil::HashFile(path), "hash {}", name);
-      (text::EqualFold(now, written.SHA256) ? plan.Obsolete : plan.Kept).push_back(std::move(name));
+      if (!text::EqualFold(now, written.SHA256)) {
+        plan.Kept.push_back(std::move(name));
+      } else if (!listedByAnother(index, entry_.ID, name, now)) {
+        plan.Obsolete.push_back(std::move(name));
+      }
     }
   }
   std::ranges::sort(plan.Obsolete);
   return {};
+}
+
+// The paths, in lower case, where the previous install replaced a file that stood there, by its backup. Without a
+// backup that can be read, nothing tells which those are, so every path counts.
+std::set<std::string> Installation::replacedBefore(const Plan& plan) const {
+  std::set<std::string> replaced;
+  const auto backup = namedBackup(paths_.BackupsDir, plan.Previous->BackupID, entry_.ID);
+  for (const FileRecord& written : plan.Previous->Files) {
+    const std::string key = cleanKey(written.Path);
+    if (backup && !std::ranges::any_of(backup->Record.Files, [&](const BackupFile& saved) {
+          return saved.Existed && cleanKey(saved.Path) == key;
+        })) {
+      continue;
+    }
+    replaced.insert(key);
+    replaced.insert(text::Lower(patches::OppositePatchPath(key)));
+  }
+  return replaced;
 }
 
 Status Installation::checkPrimary(const StagedPackage& package, const std::string& primary) {

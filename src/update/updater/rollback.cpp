@@ -121,6 +121,7 @@ class Restoration {
  private:
   Result<std::vector<Step>> makePlan(const std::optional<patches::Record>& receipt);
   Status traceFormer(Step& step);
+  bool isOwnersInstallHere(const StoredBackup& owners, const BackupFile& former) const;
   bool ownerHasFile(const BackupFile& former, std::string_view relPath) const;
   Result<const StoredBackup*> ownersBackup(const BackupFile& former);
   Status checkSavedCopy(const Step& step) const;
@@ -194,19 +195,31 @@ Result<std::string> Restoration::findCorvana(const StepsByPath& steps,
 
 // A copy of another patch's file goes back only while that patch still has those bytes there by its receipt. Once it
 // has not, its own rollback or update has dealt with the file, and what stood before that patch's install is what
-// the game had: the copy in that install's backup, which may in turn be a third patch's, or no file at all.
+// the game had: the copy in that install's backup, which may in turn be a third patch's, or no file at all. A backup
+// that is not named, is named twice on the way, is another patch's or was made in another game folder leads nowhere
+// that can be trusted, so the copy in hand goes back, as it did before copies named their owners.
 Status Restoration::traceFormer(Step& step) {
   std::set<std::string> seen{text::Lower(backup_.Record.ID)};
   while (step.Former && !step.Former->Owner.empty() && !ownerHasFile(*step.Former, step.RelPath)) {
     const BackupFile& former = *step.Former;
-    step.Former = nullptr;
-    if (!seen.insert(text::Lower(former.OwnerBackup)).second) break;
+    if (former.OwnerBackup.empty() || !seen.insert(text::Lower(former.OwnerBackup)).second) return {};
     const StoredBackup* owners = TRY(ownersBackup(former));
-    if (!owners) break;
+    if (!owners) {
+      step.Former = nullptr;  // gone: nothing tells what stood there before
+      return {};
+    }
+    if (!isOwnersInstallHere(*owners, former)) return {};
     step.Former = savedAt(owners->Record, step.RelPath);
     step.Source = owners;
   }
   return {};
+}
+
+bool Restoration::isOwnersInstallHere(const StoredBackup& owners, const BackupFile& former) const {
+  const Backup& record = owners.Record;
+  const bool samePatch =
+      text::EqualFold(manifest::CanonicalPatchID(record.PatchID), manifest::CanonicalPatchID(former.Owner));
+  return samePatch && (record.GameDir.empty() || samePath(record.GameDir, request_.GameDir));
 }
 
 bool Restoration::ownerHasFile(const BackupFile& former, std::string_view relPath) const {
@@ -217,7 +230,7 @@ bool Restoration::ownerHasFile(const BackupFile& former, std::string_view relPat
 // A backup that is gone leaves nothing to put back. One that cannot be read may hold the game's own file, so nothing is
 // rolled back until it can.
 Result<const StoredBackup*> Restoration::ownersBackup(const BackupFile& former) {
-  auto owners = ownerBackup(paths_.BackupsDir, former.OwnerBackup, former.Owner);
+  auto owners = ownerBackup(paths_.BackupsDir, former.OwnerBackup);
   if (!owners) {
     log_.Warn("rollback of {} refused: backup {}: {}", request_.PatchID, former.OwnerBackup, owners.error());
     return Errorf("The backup of {}'s install, which replaced {}, cannot be read, so nothing was rolled back.",

@@ -132,19 +132,26 @@ TEST_F(Install, AModuleOutsideThePatchFolderIsNoneThatTheUpdateReplaces) {
   EXPECT_THAT(gameFiles(), ElementsAre("fog.qvp", "velqor/fog.qvp"));
 }
 
-// fog 2.0 merged fogsky into its own module. What 1.0 brought and 2.0 lacks goes, but for what was changed since.
+// fog 2.0 merged fogsky into its own module. What 1.0 brought and 2.0 lacks goes, but for what was changed since, what
+// another patch has installed too, and what took the place of a file of the game's.
 TEST_F(Install, AnUpdateTakesAwayWhatItsPackageNoLongerHas) {
+  writeGame({{"data/sky.dat", "the game's"}});
+  Must(install(offer("rain", "1.0", {{"velqor/rain.qvp", moduleBytes("rain", "1.0")}, {"data/shared.dat", "1"}})));
   Must(install(offerModule("fog", "1.0",
                            {{"velqor/fogsky.qvp", moduleBytes("fogsky", "1.0")},
                             {"data/fog.dat", "1"},
                             {"data/mist.dat", "1"},
+                            {"data/shared.dat", "1"},
+                            {"data/sky.dat", "1"},
                             {"velqor/fog.ini", "density=1"}})));
   renameInGame("velqor/fogsky.qvp", "velqor/fogsky.qvp.disabled");
   writeGame({{"data/mist.dat", "edited"}});
   const Tree first = game();
 
   const InstallResult updated = Must(install(offerModule("fog", "2.0")));
-  EXPECT_THAT(gameFiles(), ElementsAre("data/mist.dat", "velqor/fog.ini", "velqor/fog.qvp"));
+  // Rain still has shared.dat, and removing sky.dat would not bring back the game's own.
+  EXPECT_THAT(gameFiles(), ElementsAre("data/mist.dat", "data/shared.dat", "data/sky.dat", "velqor/fog.ini",
+                                       "velqor/fog.qvp", "velqor/rain.qvp"));
   EXPECT_THAT(updated.Kept, ElementsAre("data/mist.dat"));
   EXPECT_THAT(Must(service_.LatestBackup("fog")).Record.Files,
               testing::Contains(Field(&BackupFile::Path, "velqor/fogsky.qvp.disabled")));
