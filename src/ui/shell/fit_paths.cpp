@@ -65,7 +65,8 @@ std::string WithoutMiddle(std::string_view path, int kept) {
     tail = path.find_last_of(Separators, tail - 1);
     if (tail == path.npos || tail <= head) return std::string(path);
   }
-  return fmt::format("{}{}…{}", path.substr(0, head), path[head], path.substr(tail));
+  std::string shortened = fmt::format("{}{}…{}", path.substr(0, head), path[head], path.substr(tail));
+  return shortened.size() < path.size() ? shortened : std::string(path);  // as "//" would become "/…/"
 }
 
 std::vector<std::string> FitPaths(const theme::Theme& theme, std::span<const TranslatedLine> parts,

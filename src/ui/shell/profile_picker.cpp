@@ -58,7 +58,12 @@ bool ProfilePicker::Update(const Input& input) {
   if (input.InRect(list_.Rect) || input.InRect(context_.Layout().ProfileArea)) context_.Hand = true;
   if (input.JustPressed(Key::Escape)) return false;
   if (dragScrollbar(input)) return true;
-  if (input.MouseJustUp && !input.InRect(list_.Rect)) return false;
+  // A click beside the rows closes it, unless it is the second of the double click that opened it. What it bares is
+  // then the window's, which a second click anywhere leaves alone.
+  if (input.MouseJustUp && !input.InRect(list_.Rect)) {
+    const Rect& footer = context_.Layout().Footer;
+    return !context_.Clicks.Allows("close profile picker", Rect::At(0, 0, footer.Right, footer.Bottom));
+  }
 
   list_.Update(input);
   const int picked = pickedRow(input);

@@ -100,6 +100,15 @@ Result<StoredBackup> namedBackup(std::string_view backupsDir, std::string_view i
   return backup;
 }
 
+Result<std::optional<Backup>> soundBackup(std::string_view backupsDir, std::string_view id) {
+  if (id.empty() || id != path::Base(id)) return std::nullopt;
+  Result<std::string> bytes = files::ReadAll(recordPath(TRY(fsutil::SafeJoin(backupsDir, id))));
+  if (bytes.Is(io::ErrNotExist)) return std::nullopt;
+  auto backup = parseBackup(TRY(std::move(bytes), "read backup {}", id));
+  if (!backup) return std::nullopt;
+  return *std::move(backup);
+}
+
 Result<std::optional<StoredBackup>> ownerBackup(std::string_view backupsDir, std::string_view id) {
   if (id.empty() || id != path::Base(id)) return Errorf("backup id {} names no folder of the backups", text::Quote(id));
   Result<StoredBackup> backup = readBackup(TRY(fsutil::SafeJoin(backupsDir, id)));

@@ -41,6 +41,10 @@ Status markBackup(StoredBackup& backup, std::string_view status, std::string_vie
 // The committed backup of that patch that `id` names, as the patch's receipt does.
 Result<StoredBackup> namedBackup(std::string_view backupsDir, std::string_view id, std::string_view patchID);
 
+// The record of the backup that `id` names, whatever its status; none when it is gone or damaged, so that nothing can
+// be told from it. A record that cannot be read now fails, for it may tell something once it can.
+Result<std::optional<Backup>> soundBackup(std::string_view backupsDir, std::string_view id);
+
 // The backup that `id` names, whatever its status: a later rollback of its patch, or an update, leaves what the
 // install replaced there. None when it is gone.
 Result<std::optional<StoredBackup>> ownerBackup(std::string_view backupsDir, std::string_view id);

@@ -117,7 +117,7 @@ class Installation {
   Status checkPrimary(const StagedPackage& package, const std::string& primary);
   std::string unrecordedModule() const;
   Status dropLeftBehind(const StagedPackage& package, const patches::Index& index, Plan& plan) const;
-  std::set<std::string> replacedBefore(const Plan& plan) const;
+  Result<std::set<std::string>> replacedBefore(const Plan& plan) const;
   Status planCorvana(const StagedPackage& package, Plan& plan);
   Backup describeBackup(const Plan& plan, const std::string& archivePath);
   Result<PendingBackup> backUp(const StagedPackage& package, const Plan& plan, const std::string& archivePath,
@@ -210,7 +210,7 @@ std::string Installation::unrecordedModule() const {
 // player's settings.
 Status Installation::dropLeftBehind(const StagedPackage& package, const patches::Index& index, Plan& plan) const {
   if (!plan.Previous) return {};
-  std::set<std::string> settled = replacedBefore(plan);
+  std::set<std::string> settled = TRY(replacedBefore(plan));
   for (const FileRecord& file : package.Files) settled.insert(text::Lower(file.Path));
   for (const std::string& relPath : plan.Obsolete) settled.insert(text::Lower(relPath));
 
@@ -233,14 +233,14 @@ Status Installation::dropLeftBehind(const StagedPackage& package, const patches:
   return {};
 }
 
-// The paths, in lower case, where the previous install replaced a file that stood there, by its backup. Without a
-// backup that can be read, nothing tells which those are, so every path counts.
-std::set<std::string> Installation::replacedBefore(const Plan& plan) const {
+// The paths, in lower case, where the previous install replaced a file that stood there, by its backup. Without its
+// backup, or with a damaged one, nothing tells which those are, so every path counts.
+Result<std::set<std::string>> Installation::replacedBefore(const Plan& plan) const {
   std::set<std::string> replaced;
-  const auto backup = namedBackup(paths_.BackupsDir, plan.Previous->BackupID, entry_.ID);
+  const std::optional<Backup> backup = TRY(soundBackup(paths_.BackupsDir, plan.Previous->BackupID));
   for (const FileRecord& written : plan.Previous->Files) {
     const std::string key = cleanKey(written.Path);
-    if (backup && !std::ranges::any_of(backup->Record.Files, [&](const BackupFile& saved) {
+    if (backup && !std::ranges::any_of(backup->Files, [&](const BackupFile& saved) {
           return saved.Existed && cleanKey(saved.Path) == key;
         })) {
       continue;

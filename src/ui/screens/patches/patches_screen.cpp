@@ -60,6 +60,7 @@ void PatchesScreen::updatePanes(Context& context, engine::Rect detailPane, const
   if (list_.UpdateFilter(context, input)) rest.Keys.clear();
   const bool selectWasOpen = list_.LoaderSelectOpen();
   const bool selectActive = list_.UpdateLoaderSelect(context, input);
+  if (selectWasOpen) rest.Keys.clear();  // Escape that closes the open drop-down does nothing else
 
   detail_.Show(context, detailPane, list_.Selected());
   detail_.UpdateKeys(context, rest);
