@@ -31,6 +31,17 @@ TEST_F(Picker, SwitchesByMouseAndByKeyboard) {
   EXPECT_EQ(stored().ActiveProfileID, "p3");
 }
 
+// The second click of a double click on the switch was meant for the switch, whose picker then stays.
+TEST_F(Picker, ADoubleClickOnTheSwitchLeavesItOpen) {
+  UIDriver& ui = open();
+  const engine::Point at = ui.Find("Switch profile").Center();
+  ui.Click(at);
+  ui.ClickAgain(at);
+  EXPECT_TRUE(isOpen());
+  ui.Click(at);
+  EXPECT_FALSE(isOpen());
+}
+
 TEST_F(Picker, ItsScrollbarScrollsAndPicksNothing) {
   UIDriver& ui = open();
   ui.Click("Switch profile");
