@@ -153,7 +153,7 @@ void NoteMovedHere(Runtime& runtime, State& state) {
   setWaiting(runtime, state, std::move(waiting));
 }
 
-Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir) {
+Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir, Telling telling) {
   auto claimed = runtime.Updater.ClaimChanges(gameDir);
   const auto state = runtime.State.Write();
   if (!claimed) {
@@ -170,7 +170,9 @@ Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir) {
     if (!claimed->Recovered.empty()) StartScan(runtime, *state);
     return ready.error().Marked(ErrChangeWaits);
   }
-  return Claimed{std::move(claimed->Claim), told};
+  if (telling == Telling::WithTheOutcome) return Claimed{std::move(claimed->Claim), told};
+  told.Say(*state, MessageKind::Info, "");
+  return Claimed{std::move(claimed->Claim), {}};
 }
 
 bool RetryWaitingChanges(Runtime& runtime, Retry retry) {
@@ -181,14 +183,13 @@ bool RetryWaitingChanges(Runtime& runtime, Retry retry) {
     return state->GameFound() ? state->Game.Dir : "";
   }();
   if (!gameDir) return false;
-  auto claimed = ClaimForChange(runtime, *gameDir);
+  auto claimed = ClaimForChange(runtime, *gameDir, Telling::Now);
   // What waits elsewhere, or for a folder that has been moved back to its place, can be put back all the same.
-  if (claimed.Is(updater::ErrGameFolderAway)) claimed = ClaimForChange(runtime, "");
+  if (claimed.Is(updater::ErrGameFolderAway)) claimed = ClaimForChange(runtime, "", Telling::Now);
   // This window may not have heard of what a launcher that died left here while another one held the claim.
   if (claimed.Is(updater::ErrChangesClaimed) && retry == Retry::Asked) {
     NoteWhatWaitsHere(runtime, *runtime.State.Write());
   }
-  if (claimed) claimed->Told.Say(*runtime.State.Write(), MessageKind::Info, "");
   return claimed || claimed.Is(ErrChangeWaits);
 }
 

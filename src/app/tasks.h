@@ -66,8 +66,10 @@ struct Claimed {
 // Takes the claim for a change to `gameDir`, or for none when it is empty, and with it takes back what launchers that
 // died left. It fails when the claim cannot be taken, and as ErrChangeWaits when the folder itself has a change that
 // could not be taken back; then what it did put back elsewhere is already on the message line. The state's lock must
-// not be held.
-Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir);
+// not be held. With `Telling::Now` it says what it put back in the same step as it takes the changes out of view, so
+// that no snapshot shows neither, and the result then has nothing to tell.
+enum class Telling { WithTheOutcome, Now };
+Result<Claimed> ClaimForChange(Runtime& runtime, std::string_view gameDir, Telling telling = Telling::WithTheOutcome);
 
 enum class Retry {
   Asked,    // by the player, or by what they did: while another launcher holds the claim, the journals are read instead
